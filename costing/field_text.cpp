@@ -1,0 +1,166 @@
+#include "costing.h"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+namespace costing {
+namespace {
+
+// Exponent digits stop being read once their value reaches this, so "1e5000" leaves a
+// digit behind and fails instead of being taken as some huge power.
+constexpr int kExponentStop = 500;
+
+// Up to 19 digits always fit in 64 bits, and every power of ten up to 10^27 is exact in a
+// 64-bit significand (5^27 < 2^64). Within those bounds one multiplication or division
+// rounds once, which is exactly the correctly rounded result.
+constexpr std::size_t kFastDigits = 19;
+constexpr int kFastPower = 27;
+
+constexpr std::array<Amount, kFastPower + 1> MakePowersOfTen()
+{
+    std::array<Amount, kFastPower + 1> powers {};
+    Amount power = 1;
+    for (auto& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}
+constexpr auto kPowersOfTen = MakePowersOfTen();
+
+[[noreturn]] void FailConversion(std::string_view text)
+{
+    throw TFailure("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits of a field text, split by the separator, and the exponent after them.
+struct TDecimalText {
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    long long exponent = 0;
+    bool negative = false;
+};
+
+// The field grammar, left to right; false for any text outside it.
+bool ParseDecimalText(std::string_view text, char separator, TDecimalText& parsed)
+{
+    std::size_t at = 0;
+    const auto skipSpaces = [&] {
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+    };
+    const auto takeDigits = [&] {
+        const std::size_t start = at;
+        while (at < text.size() && IsDigit(text[at]))
+            ++at;
+        return text.substr(start, at - start);
+    };
+
+    skipSpaces();
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        parsed.negative = text[at++] == '-';
+    parsed.integerDigits = takeDigits();
+    bool hasSeparator = false;
+    if (at < text.size() && text[at] == separator) {
+        hasSeparator = true;
+        ++at;
+        parsed.fractionDigits = takeDigits();
+    }
+    if (parsed.integerDigits.empty() && !hasSeparator)
+        return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        bool negativeExponent = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            negativeExponent = text[at++] == '-';
+        while (at < text.size() && IsDigit(text[at]) && parsed.exponent < kExponentStop)
+            parsed.exponent = parsed.exponent * 10 + (text[at++] - '0');
+        if (negativeExponent)
+            parsed.exponent = -parsed.exponent;
+    }
+    skipSpaces();
+    return at == text.size();
+}
+
+// glibc's strtold rounds correctly for any number of digits, subnormals included; the
+// explicit "C" locale keeps it blind to the process locale that Qt sets from the
+// environment. Only texts beyond the fast path come here.
+Amount ConvertExactly(const std::string& canonical)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t {});
+    if (cLocale == locale_t {})
+        throw std::bad_alloc();
+    return strtold_l(canonical.c_str(), nullptr, cLocale);
+}
+
+// |value| of significant digits d1..dn times 10^exponent, or infinity beyond Amount.
+template <class DigitAt>
+Amount Magnitude(DigitAt digitAt, std::size_t first, std::size_t last, long long exponent)
+{
+    if (last - first <= kFastDigits && exponent >= -kFastPower && exponent <= kFastPower) {
+        std::uint64_t whole = 0;
+        for (std::size_t k = first; k < last; ++k)
+            whole = whole * 10 + static_cast<std::uint64_t>(digitAt(k) - '0');
+        const auto significand = static_cast<Amount>(whole);
+        return exponent >= 0 ? significand * kPowersOfTen[static_cast<std::size_t>(exponent)]
+                             : significand / kPowersOfTen[static_cast<std::size_t>(-exponent)];
+    }
+    std::string canonical;
+    canonical.reserve(last - first + 24);
+    for (std::size_t k = first; k < last; ++k)
+        canonical += digitAt(k);
+    canonical += 'e';
+    canonical += std::to_string(exponent);
+    return ConvertExactly(canonical);
+}
+
+} // namespace
+
+Amount ReadAmount(std::string_view text, char decimalSeparator)
+{
+    TDecimalText parsed;
+    if (!ParseDecimalText(text, decimalSeparator, parsed))
+        FailConversion(text);
+
+    const std::string_view integerDigits = parsed.integerDigits;
+    const std::string_view fractionDigits = parsed.fractionDigits;
+    const auto digitAt = [&](std::size_t k) {
+        return k < integerDigits.size() ? integerDigits[k] : fractionDigits[k - integerDigits.size()];
+    };
+    const std::size_t digitCount = integerDigits.size() + fractionDigits.size();
+
+    // Leading and trailing zeros carry no digits of the value, only its scale.
+    std::size_t first = 0;
+    while (first < digitCount && digitAt(first) == '0')
+        ++first;
+    if (first == digitCount)
+        return parsed.negative ? -0.0L : 0.0L;
+    std::size_t last = digitCount;
+    while (digitAt(last - 1) == '0')
+        --last;
+    const long long exponent = parsed.exponent - static_cast<long long>(fractionDigits.size())
+        + static_cast<long long>(digitCount - last);
+
+    const Amount magnitude = Magnitude(digitAt, first, last, exponent);
+    if (std::isinf(magnitude))
+        FailConversion(text);
+    return parsed.negative ? -magnitude : magnitude;
+}
+
+std::size_t CountEmptyFields(std::span<const std::string_view> texts)
+{
+    std::size_t empty = 0;
+    for (const std::string_view text : texts)
+        empty += text.empty() ? 1 : 0;
+    return empty;
+}
+
+} // namespace costing

@@ -1,0 +1,321 @@
+#include "costing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+
+using namespace costing;
+
+namespace {
+
+void ExpectFailure(const std::function<void()>& calculation, const std::string& message)
+{
+    try {
+        calculation();
+        ADD_FAILURE() << "no failure, expected: " << message;
+    } catch (const TFailure& failure) {
+        EXPECT_EQ(failure.message(), message);
+    }
+}
+
+std::string ConversionMessage(const std::string& text)
+{
+    return "'" + text + "' is not a valid floating point value";
+}
+
+// 100 roubles/kg, 30 g of shot, a 600-rouble can of 500 g, 2 g of powder, wad 1, primer 1.5,
+// case 0: shot 3 + powder 2.4 + 2.5 = 7.9.
+TShotCartridgeInput WorkedShotCartridge()
+{
+    return {.shotPricePerKg = "100",
+        .shotChargeGrams = "30",
+        .powderCanPrice = "600",
+        .powderInCanGrams = "500",
+        .powderChargeGrams = "2",
+        .wadPrice = "1",
+        .primerPrice = "1,5",
+        .casePrice = "0"};
+}
+
+// Bullet 10, wad 2, a 700-rouble can of 500 g, primer 1.5, case 0, 2.5 g: powder 3.5, total 17.
+TBulletCartridgeInput WorkedBulletCartridge()
+{
+    return {.bulletPrice = "10",
+        .wadPrice = "2",
+        .powderCanPrice = "700",
+        .powderInCanGrams = "500",
+        .primerPrice = "1,5",
+        .casePrice = "0",
+        .powderChargeGrams = "2,5"};
+}
+
+TEST(ShotCartridge, WorkedExampleFromTextToVerdict)
+{
+    TShotCartridgeCost stored;
+    CostShotCartridge(WorkedShotCartridge(), ',', stored);
+    EXPECT_EQ(stored.shotCost, 3.0);
+    EXPECT_EQ(stored.powderCost, 2.4);
+    EXPECT_EQ(stored.total, 7.9);
+    EXPECT_EQ(FormatRoubles(stored.total, ','), "7,9 руб.");
+    const TVerdict verdict = ShotCartridgeVerdict(stored.total);
+    EXPECT_EQ(verdict.text, "Супер цена!");
+    EXPECT_EQ(verdict.colour, kGreen);
+    EXPECT_FALSE(verdict.warning);
+}
+
+TEST(BulletCartridge, WorkedExampleFromTextToVerdict)
+{
+    TBulletCartridgeCost stored;
+    CostBulletCartridge(WorkedBulletCartridge(), ',', stored);
+    EXPECT_EQ(stored.powderCost, 3.5);
+    EXPECT_EQ(stored.total, 17.0);
+    EXPECT_EQ(FormatRoubles(stored.total, ','), "17 руб.");
+    const TVerdict verdict = BulletCartridgeVerdict(stored.total);
+    EXPECT_EQ(verdict.text, "Нормально...");
+    EXPECT_EQ(verdict.colour, kBlack);
+}
+
+// The subtotals are stored as doubles before they enter the sum, and the sum runs in extended
+// precision: 0.1 + 0.2 summed in double would give 0.30000000000000004.
+TEST(ShotCartridge, SumsInExtendedAndStoresDoubles)
+{
+    TShotCartridgeInput input {"0", "0", "0", "1", "0", "0,2", "0,1", "0"};
+    TShotCartridgeCost stored;
+    CostShotCartridge(input, ',', stored);
+    EXPECT_EQ(stored.total, 0.3);
+    EXPECT_EQ(FormatRoubles(stored.total, ','), "0,3 руб.");
+}
+
+TEST(ShotCartridge, NegativePricesEnterUnchangedAndGradeCheapest)
+{
+    TShotCartridgeInput input = WorkedShotCartridge();
+    input.casePrice = "-20";
+    TShotCartridgeCost stored;
+    CostShotCartridge(input, ',', stored);
+    EXPECT_EQ(stored.total, 7.9 - 20);
+    EXPECT_EQ(ShotCartridgeVerdict(stored.total).text, "Супер цена!");
+}
+
+TEST(ShotCartridge, TinyProductsUnderflowSilently)
+{
+    TShotCartridgeInput input = WorkedShotCartridge();
+    input.shotChargeGrams = "1e-400";
+    input.shotPricePerKg = "1e-400";
+    TShotCartridgeCost stored;
+    CostShotCartridge(input, ',', stored);
+    EXPECT_EQ(stored.shotCost, 0.0);
+    EXPECT_EQ(stored.total, 4.9);
+}
+
+// What a failed calculation leaves stored, and which message it reports, depends on how far
+// it got: each row starts from the same earlier values.
+struct ShotFailureCase {
+    friend void PrintTo(const ShotFailureCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    TShotCartridgeInput input;
+    std::string message;
+    TShotCartridgeCost left;
+};
+
+class ShotCartridgeFailure : public testing::TestWithParam<ShotFailureCase> { };
+
+const TShotCartridgeCost kEarlier {11, 22, 33};
+
+TEST_P(ShotCartridgeFailure, StopsWhereTheFaultIsAndKeepsWhatWasStored)
+{
+    const ShotFailureCase& row = GetParam();
+    TShotCartridgeCost stored = kEarlier;
+    ExpectFailure([&] { CostShotCartridge(row.input, ',', stored); }, row.message);
+    EXPECT_EQ(stored.shotCost, row.left.shotCost);
+    EXPECT_EQ(stored.powderCost, row.left.powderCost);
+    EXPECT_EQ(stored.total, row.left.total);
+}
+
+TShotCartridgeInput With(void (*change)(TShotCartridgeInput&))
+{
+    TShotCartridgeInput input = WorkedShotCartridge();
+    change(input);
+    return input;
+}
+
+const ShotFailureCase kShotFailures[] = {
+    {"ShotPriceReadBeforePowderPrice", With([](TShotCartridgeInput& in) {
+         in.shotPricePerKg = "x4";
+         in.powderCanPrice = "x1";
+     }),
+        ConversionMessage("x4"), kEarlier},
+    {"ShotChargeReadFirst", With([](TShotCartridgeInput& in) {
+         in.shotChargeGrams = "";
+         in.shotPricePerKg = "";
+     }),
+        ConversionMessage(""), kEarlier},
+    {"PowderDivisionByZero", With([](TShotCartridgeInput& in) {
+         in.powderInCanGrams = "0";
+         in.primerPrice = "bad";
+     }),
+        "Floating point division by zero", {3, 22, 33}},
+    {"ZeroChargeOverZeroCan", With([](TShotCartridgeInput& in) {
+         in.powderInCanGrams = "0";
+         in.powderChargeGrams = "0";
+     }),
+        "Invalid floating point operation", {3, 22, 33}},
+    {"ZeroPriceOverZeroCan", With([](TShotCartridgeInput& in) {
+         in.powderInCanGrams = "0";
+         in.powderCanPrice = "-0";
+     }),
+        "Invalid floating point operation", {3, 22, 33}},
+    {"BadCaseAfterBothSubtotals", With([](TShotCartridgeInput& in) { in.casePrice = "1.5"; }),
+        ConversionMessage("1.5"), {3, 2.4, 33}},
+    {"ProductBeyondExtended", With([](TShotCartridgeInput& in) {
+         in.shotChargeGrams = "1e4000";
+         in.shotPricePerKg = "1e4000";
+     }),
+        "Floating point overflow", kEarlier},
+    {"ShotCostBeyondDouble", With([](TShotCartridgeInput& in) { in.shotChargeGrams = "1e400"; }),
+        "Floating point overflow", kEarlier},
+    {"SumBeyondExtended", With([](TShotCartridgeInput& in) {
+         in.primerPrice = "1e4932";
+         in.wadPrice = "1e4932";
+     }),
+        "Floating point overflow", {3, 2.4, 33}},
+    {"TotalBeyondDouble", With([](TShotCartridgeInput& in) { in.casePrice = "1e309"; }),
+        "Floating point overflow", {3, 2.4, 33}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Costing, ShotCartridgeFailure, testing::ValuesIn(kShotFailures),
+    [](const testing::TestParamInfo<ShotFailureCase>& info) { return info.param.name; });
+
+struct BulletFailureCase {
+    friend void PrintTo(const BulletFailureCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    TBulletCartridgeInput input;
+    std::string message;
+    TBulletCartridgeCost left;
+};
+
+class BulletCartridgeFailure : public testing::TestWithParam<BulletFailureCase> { };
+
+const TBulletCartridgeCost kEarlierBullet {44, 55};
+
+TEST_P(BulletCartridgeFailure, StopsWhereTheFaultIsAndKeepsWhatWasStored)
+{
+    const BulletFailureCase& row = GetParam();
+    TBulletCartridgeCost stored = kEarlierBullet;
+    ExpectFailure([&] { CostBulletCartridge(row.input, ',', stored); }, row.message);
+    EXPECT_EQ(stored.powderCost, row.left.powderCost);
+    EXPECT_EQ(stored.total, row.left.total);
+}
+
+TBulletCartridgeInput WithBullet(void (*change)(TBulletCartridgeInput&))
+{
+    TBulletCartridgeInput input = WorkedBulletCartridge();
+    change(input);
+    return input;
+}
+
+const BulletFailureCase kBulletFailures[] = {
+    {"PowderChargeReadBeforeBullet", WithBullet([](TBulletCartridgeInput& in) {
+         in.powderChargeGrams = "";
+         in.bulletPrice = "";
+     }),
+        ConversionMessage(""), kEarlierBullet},
+    {"DivisionByZeroBeforeBulletIsRead", WithBullet([](TBulletCartridgeInput& in) {
+         in.powderInCanGrams = "0";
+         in.bulletPrice = "?";
+     }),
+        "Floating point division by zero", kEarlierBullet},
+    {"ZeroChargeOverZeroCan", WithBullet([](TBulletCartridgeInput& in) {
+         in.powderInCanGrams = "0";
+         in.powderChargeGrams = ",";
+     }),
+        "Invalid floating point operation", kEarlierBullet},
+    {"BadCaseKeepsNewPowderCost", WithBullet([](TBulletCartridgeInput& in) { in.casePrice = "1 0"; }),
+        ConversionMessage("1 0"), {3.5, 55}},
+    {"TotalBeyondDouble", WithBullet([](TBulletCartridgeInput& in) { in.bulletPrice = "-1e309"; }),
+        "Floating point overflow", {3.5, 55}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Costing, BulletCartridgeFailure, testing::ValuesIn(kBulletFailures),
+    [](const testing::TestParamInfo<BulletFailureCase>& info) { return info.param.name; });
+
+// Thresholds belong to the cheaper band; one unit in the last place above moves to the next.
+struct VerdictCase {
+    friend void PrintTo(const VerdictCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    double total;
+    const char* text;
+    TColour colour;
+    bool warning;
+};
+
+double Above(double threshold) { return std::nextafter(threshold, std::numeric_limits<double>::infinity()); }
+double Below(double threshold) { return std::nextafter(threshold, 0.0); }
+
+class ShotVerdict : public testing::TestWithParam<VerdictCase> { };
+
+TEST_P(ShotVerdict, GradesTheStoredTotal)
+{
+    const TVerdict verdict = ShotCartridgeVerdict(GetParam().total);
+    EXPECT_EQ(verdict.text, GetParam().text);
+    EXPECT_EQ(verdict.colour, GetParam().colour);
+    EXPECT_EQ(verdict.warning, GetParam().warning);
+}
+
+const VerdictCase kShotVerdicts[] = {
+    {"Negative", -1, "Супер цена!", kGreen, false},
+    {"BelowEight", Below(8), "Супер цена!", kGreen, false},
+    {"ExactlyEight", 8, "Супер цена!", kGreen, false},
+    {"AboveEight", Above(8), "Хорошая цена", kBlack, false},
+    {"ExactlyFifteen", 15, "Хорошая цена", kBlack, false},
+    {"AboveFifteen", Above(15), "Дороговато..", kRed, false},
+    {"ExactlyTwentyFive", 25, "Дороговато..", kRed, false},
+    {"AboveTwentyFive", Above(25), "Слишком дорого!", kRed, true},
+    {"TwentyFiveOhOne", 25.01, "Слишком дорого!", kRed, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Costing, ShotVerdict, testing::ValuesIn(kShotVerdicts),
+    [](const testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
+
+class BulletVerdict : public testing::TestWithParam<VerdictCase> { };
+
+TEST_P(BulletVerdict, GradesTheStoredTotal)
+{
+    const TVerdict verdict = BulletCartridgeVerdict(GetParam().total);
+    EXPECT_EQ(verdict.text, GetParam().text);
+    EXPECT_EQ(verdict.colour, GetParam().colour);
+    EXPECT_FALSE(verdict.warning);
+}
+
+const VerdictCase kBulletVerdicts[] = {
+    {"Fourteen", 14, "Отличная цена!", kGreen, false},
+    {"ExactlyFifteen", 15, "Отличная цена!", kGreen, false},
+    {"AboveFifteen", Above(15), "Нормально...", kBlack, false},
+    {"ExactlyForty", 40, "Нормально...", kBlack, false},
+    {"AboveForty", Above(40), "Дороговато...", kRed, false},
+    {"ExactlyFiftyFive", 55, "Дороговато...", kRed, false},
+    {"AboveFiftyFive", Above(55), "Слишком дорого!", kRed, false},
+    {"FiftyFiveAndAHalf", 55.5, "Слишком дорого!", kRed, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Costing, BulletVerdict, testing::ValuesIn(kBulletVerdicts),
+    [](const testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
+
+// A total of exactly 8 (shot) or 15 (bullet) reaches the threshold through the real formulas.
+TEST(Verdicts, ThresholdTotalsFromFieldTexts)
+{
+    TShotCartridgeCost shot;
+    CostShotCartridge({"0", "0", "0", "500", "0", "0", "8", "0"}, ',', shot);
+    EXPECT_EQ(shot.total, 8.0);
+    EXPECT_EQ(ShotCartridgeVerdict(shot.total).text, "Супер цена!");
+
+    TBulletCartridgeCost bullet;
+    CostBulletCartridge({"10", "2", "700", "500", "1,5", "0", "1,0714285714285714"}, ',', bullet);
+    CostBulletCartridge({"15", "0", "0", "1", "0", "0", "0"}, ',', bullet);
+    EXPECT_EQ(bullet.total, 15.0);
+    EXPECT_EQ(BulletCartridgeVerdict(bullet.total).text, "Отличная цена!");
+}
+
+} // namespace
