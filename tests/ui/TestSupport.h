@@ -1,0 +1,120 @@
+// What the window tests share: starting the windows as the program does, and answering the
+// modal boxes a test raises so that none can hang the run.
+#pragma once
+
+#include "Application.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "WindowConventions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// The start-up sequence of main(), without the event loop.
+inline void StartProgram()
+{
+    InitializeApplication();
+    CreateForm(Form1);
+    CreateForm(Form2, Form1);
+    CreateForm(Form3, Form1);
+}
+
+struct TSeenBox {
+    QString title;
+    QString text; // the whole message, from the details when the box shows it shortened
+    QString shown;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+    bool centredOnScreen;
+    QRect frame;
+};
+
+// While it lives, every message box that becomes the active modal window is recorded and
+// dismissed with its first button; nested event loops keep its timer running.
+class TBoxAnswerer : public QObject {
+public:
+    TBoxAnswerer()
+    {
+        connect(&timer_, &QTimer::timeout, this, &TBoxAnswerer::Answer);
+        timer_.start(5);
+    }
+
+    QList<TSeenBox> seen;
+
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const TSeenBox& box : seen)
+            texts << box.text;
+        return texts;
+    }
+
+private:
+    void Answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QStringList buttons;
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        const QPoint screenCentre = box->screen()->availableGeometry().center();
+        // Within a few pixels: frames and odd sizes round the middle either way.
+        const bool centred = (box->geometry().center() - screenCentre).manhattanLength() <= 8;
+        const QString whole = box->detailedText().isEmpty() ? box->text() : box->detailedText();
+        seen.append(
+            {box->windowTitle(), whole, box->text(), box->icon(), buttons, centred, box->frameGeometry()});
+        box->buttons().front()->click();
+    }
+
+    QTimer timer_;
+};
+
+template <class T> T* Find(QWidget* window, const char* name)
+{
+    T* found = window->findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+inline QLineEdit* EditOf(QWidget* window, const char* name) { return Find<QLineEdit>(window, name); }
+inline QLabel* LabelOf(QWidget* window, const char* name) { return Find<QLabel>(window, name); }
+inline QPushButton* ButtonOf(QWidget* window, const char* name) { return Find<QPushButton>(window, name); }
+
+inline QColor FontColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+// Texts in tests use "#" where the user types the system's decimal separator.
+inline QString WithSeparator(QString text)
+{
+    return text.replace(QLatin1Char('#'), QLatin1Char(DecimalSeparatorOf(QLocale::system())));
+}
+
+inline void ShowAndActivate(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// Every focus change the keys make, as the names of the widgets that got the focus.
+inline QStringList FocusPathByKeys(QWidget* start, Qt::Key key, Qt::KeyboardModifiers modifiers, int presses)
+{
+    start->setFocus(Qt::OtherFocusReason);
+    QStringList path;
+    for (int k = 0; k < presses; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        path << QApplication::focusWidget()->objectName();
+    }
+    return path;
+}

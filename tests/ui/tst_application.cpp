@@ -1,0 +1,119 @@
+#include "TestSupport.h"
+
+#include <stdexcept>
+
+// The application layer: title rule, failure text, separator from the regional settings, and
+// the one catch site that keeps the program going after a failure.
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titleFromExecutableName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("upper case") << "C:/Program Files/COSTCALC.EXE"
+                                    << "Costcalc";
+        QTest::newRow("first dot ends it") << "cost.calc.exe"
+                                           << "cost";
+        QTest::newRow("no extension") << "/usr/bin/velmor"
+                                      << "velmor";
+        QTest::newRow("mixed case") << "/opt/VelMor"
+                                    << "Velmor";
+        QTest::newRow("cyrillic") << "/opt/ВЕЛЬМОР.exe"
+                                  << "Вельмор";
+    }
+
+    void titleFromExecutableName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(TitleFromExecutable(path), title);
+    }
+
+    void failureTextGetsAFullStopAfterLettersOnly_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Floating point overflow"
+                                << "Floating point overflow.";
+        QTest::newRow("full stop") << "ends."
+                                   << "ends.";
+        QTest::newRow("exclamation sorts before") << "ends!"
+                                                  << "ends!";
+        QTest::newRow("digit sorts after") << "code 5"
+                                           << "code 5.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void failureTextGetsAFullStopAfterLettersOnly()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(FailureReportText(message), shown);
+    }
+
+    void separatorFromRegionalSettings_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << ',';
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ',';
+        QTest::newRow("American") << QLocale(QLocale::English, QLocale::UnitedStates) << '.';
+        QTest::newRow("C") << QLocale::c() << '.';
+        QTest::newRow("Arabic symbol no field can hold") << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
+    }
+
+    void separatorFromRegionalSettings()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(char, separator);
+        QCOMPARE(DecimalSeparatorOf(locale), separator);
+    }
+
+    void guardReportsTheFailureAndTheProgramGoesOn()
+    {
+        InitializeApplication();
+        struct TThrower {
+            int calls = 0;
+            void Fail()
+            {
+                ++calls;
+                throw std::runtime_error("Something broke");
+            }
+        } thrower;
+        TBoxAnswerer boxes;
+        const auto handler = Guarded(&thrower, &TThrower::Fail);
+        handler();
+        handler();
+        QCOMPARE(thrower.calls, 2);
+        QCOMPARE(boxes.Texts(), (QStringList {"Something broke.", "Something broke."}));
+        QCOMPARE(boxes.seen.front().title, TitleFromExecutable(QCoreApplication::applicationFilePath()));
+        QCOMPARE(boxes.seen.front().icon, QMessageBox::Critical);
+        QVERIFY(boxes.seen.front().centredOnScreen);
+    }
+
+    // The whole field text, however long and whatever it holds, reaches the user and the box
+    // still fits on the screen.
+    void longestFieldTextFailsInABoxThatFits()
+    {
+        StartProgram();
+        ShowAndActivate(Form3);
+        QString text;
+        for (int k = 0; text.size() < 32767; ++k)
+            text += QStringLiteral("12 ü руб\t");
+        text.truncate(32767);
+        EditOf(Form3, "Edit7")->setText(text);
+        QCOMPARE(EditOf(Form3, "Edit7")->text().size(), 32767);
+        TBoxAnswerer boxes;
+        ButtonOf(Form3, "Button1")->click();
+        QCOMPARE(boxes.Texts(), QStringList {"'" + text + "' is not a valid floating point value."});
+        QVERIFY(boxes.seen.front().shown.endsWith(QStringLiteral("' is not a valid floating point value.")));
+        QVERIFY(Form3->screen()->availableGeometry().contains(boxes.seen.front().frame));
+        QCOMPARE(EditOf(Form3, "Edit7")->text(), text);
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "tst_application.moc"

@@ -1,0 +1,330 @@
+#include "JpegDecoder.h"
+#include "PictureBox.h"
+
+#include <QFile>
+#include <QImage>
+#include <QtEndian>
+#include <QtTest>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+QByteArray ReadResource(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// One marker segment of a JPEG file, up to the first scan: the marker byte and its payload.
+struct TSegment {
+    int marker;
+    qsizetype offset; // of the payload in the file
+    QByteArray payload;
+};
+
+// Walks the segments from the start of the file to the first start-of-scan; an empty result
+// means the file does not start with SOI or a segment is cut short.
+std::vector<TSegment> HeaderSegments(const QByteArray& jpeg)
+{
+    std::vector<TSegment> segments;
+    const auto byteAt = [&jpeg](qsizetype i) { return static_cast<unsigned char>(jpeg.at(i)); };
+    if (jpeg.size() < 4 || byteAt(0) != 0xFF || byteAt(1) != 0xD8)
+        return {};
+    segments.push_back({0xD8, 2, {}});
+    qsizetype i = 2;
+    while (i + 4 <= jpeg.size()) {
+        if (byteAt(i) != 0xFF)
+            return {};
+        while (i + 1 < jpeg.size() && byteAt(i + 1) == 0xFF)
+            ++i; // fill bytes
+        const int marker = byteAt(i + 1);
+        const qsizetype length = (qsizetype(byteAt(i + 2)) << 8) | byteAt(i + 3);
+        if (length < 2 || i + 2 + length > jpeg.size())
+            return {};
+        segments.push_back({marker, i + 4, jpeg.mid(i + 4, length - 2)});
+        if (marker == 0xDA)
+            break; // entropy-coded data follows
+        i += 2 + length;
+    }
+    return segments;
+}
+
+bool IsFrameMarker(int marker)
+{
+    // SOF0..SOF15, except DHT (C4), JPG (C8) and DAC (CC), which share the range.
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The picture a TPictureBox should draw on a screen of the given ratio.
+QImage ExpectedPicture(const QString& path, qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 1.0) {
+        QString doubled = path;
+        doubled.insert(doubled.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
+        return DecodeJpeg(ReadResource(doubled));
+    }
+    return DecodeJpeg(ReadResource(path));
+}
+
+// Compares a grab of `parent` with the picture shown by a child TPictureBox at `geometry`:
+// pixels on the picture must be the picture's own, pixels of the box beyond it the window
+// colour. Returns a description of the first mismatch, or nothing.
+std::optional<QString> CompareWithPicture(
+    const QImage& grabbed, const QImage& picture, const QRect& geometry, const QColor& windowColour)
+{
+    const qreal ratio = grabbed.devicePixelRatio();
+    const QRect boxPixels(geometry.topLeft() * ratio, geometry.size() * ratio);
+    for (int y = 0; y < grabbed.height(); ++y) {
+        for (int x = 0; x < grabbed.width(); ++x) {
+            if (!boxPixels.contains(x, y))
+                continue;
+            const QPoint onPicture = QPoint(x, y) - boxPixels.topLeft();
+            const QRgb expected
+                = picture.rect().contains(onPicture) ? picture.pixel(onPicture) : windowColour.rgb();
+            if (grabbed.pixel(x, y) != expected)
+                return QStringLiteral("pixel (%1, %2): got #%3, expected #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(grabbed.pixel(x, y), 8, 16, QLatin1Char('0'))
+                    .arg(expected, 8, 16, QLatin1Char('0'));
+        }
+    }
+    return std::nullopt;
+}
+
+// Gives the box a window colour of its own, so that a grab tells the box's fill from the parent's
+// background showing through.
+void PaintBoxUnlikeWindow(TPictureBox* box)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, QColor(12, 200, 140));
+    box->setPalette(palette);
+}
+
+} // namespace
+
+class TestPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodesToStatedSize_data();
+    void decodesToStatedSize();
+    void isBaselineJfifWithThreeComponents_data() { decodesToStatedSize_data(); }
+    void isBaselineJfifWithThreeComponents();
+    void damagedJpegGivesNullImage_data();
+    void damagedJpegGivesNullImage();
+    void showsPictureUnscaled_data();
+    void showsPictureUnscaled();
+    void missingPictureShowsWindowColour();
+    void highDensityScreenGetsDoubleSizePicture();
+    void iconIsOpaqueTrueColour_data();
+    void iconIsOpaqueTrueColour();
+};
+
+void TestPictures::decodesToStatedSize_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("chooser") << ":/pictures/chooser.jpg" << QSize(600, 600);
+    QTest::newRow("chooser @2x") << ":/pictures/chooser@2x.jpg" << QSize(1200, 1200);
+    QTest::newRow("shot") << ":/pictures/shot.jpg" << QSize(600, 600);
+    QTest::newRow("shot @2x") << ":/pictures/shot@2x.jpg" << QSize(1200, 1200);
+    QTest::newRow("bullet") << ":/pictures/bullet.jpg" << QSize(600, 513);
+    QTest::newRow("bullet @2x") << ":/pictures/bullet@2x.jpg" << QSize(1200, 1026);
+}
+
+void TestPictures::decodesToStatedSize()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    const QImage image = DecodeJpeg(ReadResource(path));
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), size);
+    QVERIFY(!image.hasAlphaChannel());
+    // libjpeg must have filled the fourth byte: RGB32 promises 0xFF there, and a blit copies it.
+    for (const QPoint at :
+        {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1), QPoint(size.width() / 2, 7)})
+        QCOMPARE(qAlpha(image.pixel(at)), 255);
+}
+
+void TestPictures::isBaselineJfifWithThreeComponents()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    const std::vector<TSegment> segments = HeaderSegments(ReadResource(path));
+    QVERIFY2(segments.size() > 2, "no SOI, or a segment runs past the end of the file");
+    QCOMPARE(segments.front().marker, 0xD8);
+    QCOMPARE(segments.at(1).marker, 0xE0);
+    QVERIFY(segments.at(1).payload.startsWith(QByteArray("JFIF\0", 5)));
+    QCOMPARE(segments.back().marker, 0xDA);
+
+    int frames = 0;
+    for (const TSegment& segment : segments) {
+        if (!IsFrameMarker(segment.marker))
+            continue;
+        ++frames;
+        QCOMPARE(segment.marker, 0xC0); // baseline; SOF2 would be progressive
+        const QByteArray& sof = segment.payload;
+        QVERIFY(sof.size() >= 6);
+        QCOMPARE(int(static_cast<unsigned char>(sof.at(0))), 8); // sample precision
+        QCOMPARE(int(qFromBigEndian<quint16>(sof.constData() + 1)), size.height());
+        QCOMPARE(int(qFromBigEndian<quint16>(sof.constData() + 3)), size.width());
+        QCOMPARE(int(static_cast<unsigned char>(sof.at(5))), 3); // Y, Cb, Cr
+    }
+    QCOMPARE(frames, 1);
+}
+
+void TestPictures::damagedJpegGivesNullImage_data()
+{
+    const QByteArray good = ReadResource(QStringLiteral(":/pictures/bullet.jpg"));
+    QVERIFY(!good.isEmpty());
+    qsizetype sofOffset = -1;
+    for (const TSegment& segment : HeaderSegments(good))
+        if (segment.marker == 0xC0)
+            sofOffset = segment.offset;
+    QVERIFY(sofOffset > 0);
+    QByteArray zeroWidth = good;
+    zeroWidth[sofOffset + 3] = 0;
+    zeroWidth[sofOffset + 4] = 0;
+    QByteArray unknownMarkerInScan = good;
+    const qsizetype middle = good.size() / 2;
+    unknownMarkerInScan[middle] = '\xFF';
+    unknownMarkerInScan[middle + 1] = '\xC1';
+
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a JPEG") << QByteArray("velmor: not a picture");
+    QTest::newRow("start of image only") << good.left(2);
+    QTest::newRow("cut inside the header") << good.left(300);
+    QTest::newRow("cut halfway through the scan") << good.left(middle);
+    QTest::newRow("end-of-image marker missing") << good.left(good.size() - 2);
+    QTest::newRow("frame of zero width") << zeroWidth;
+    QTest::newRow("marker inside the scan") << unknownMarkerInScan;
+}
+
+void TestPictures::damagedJpegGivesNullImage()
+{
+    QFETCH(QByteArray, jpeg);
+    QVERIFY(DecodeJpeg(jpeg).isNull());
+}
+
+void TestPictures::showsPictureUnscaled_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("opaque");
+    QTest::newRow("smaller than its picture")
+        << ":/pictures/shot.jpg" << QSize(200, 150) << QRect(0, 0, 200, 150) << true;
+    QTest::newRow("chooser window") << ":/pictures/chooser.jpg" << QSize(400, 369) << QRect(0, 0, 433, 369)
+                                    << true;
+    QTest::newRow("shot window, picture at (-16, -120)")
+        << ":/pictures/shot.jpg" << QSize(578, 438) << QRect(-16, -120, 633, 617) << false;
+    QTest::newRow("bullet window, picture at (0, -16)")
+        << ":/pictures/bullet.jpg" << QSize(591, 457) << QRect(0, -16, 593, 601) << false;
+    QTest::newRow("box larger than its picture")
+        << ":/pictures/bullet.jpg" << QSize(640, 560) << QRect(10, 20, 620, 530) << false;
+}
+
+void TestPictures::showsPictureUnscaled()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, windowSize);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, opaque);
+    QWidget window;
+    window.resize(windowSize);
+    auto* box = new TPictureBox(&window);
+    box->setGeometry(geometry);
+    PaintBoxUnlikeWindow(box);
+    box->setPicture(path);
+    QCOMPARE(box->picture(), path);
+    QCOMPARE(box->testAttribute(Qt::WA_OpaquePaintEvent), opaque);
+
+    const QImage grabbed = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = ExpectedPicture(path, grabbed.devicePixelRatio());
+    QVERIFY(!expected.isNull());
+    QCOMPARE(grabbed.size(), windowSize * grabbed.devicePixelRatio());
+    const auto mismatch = CompareWithPicture(grabbed, expected, geometry, box->palette().window().color());
+    QVERIFY2(!mismatch, qPrintable(mismatch.value_or(QString())));
+}
+
+void TestPictures::missingPictureShowsWindowColour()
+{
+    QWidget window;
+    window.resize(120, 80);
+    auto* box = new TPictureBox(&window);
+    box->setGeometry(0, 10, 100, 60);
+    PaintBoxUnlikeWindow(box);
+    box->setPicture(QStringLiteral(":/pictures/no-such-picture.jpg"));
+    QVERIFY(box->image().isNull());
+    QVERIFY(!box->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage grabbed = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto mismatch
+        = CompareWithPicture(grabbed, QImage(), box->geometry(), box->palette().window().color());
+    QVERIFY2(!mismatch, qPrintable(mismatch.value_or(QString())));
+}
+
+void TestPictures::highDensityScreenGetsDoubleSizePicture()
+{
+    if (qApp->devicePixelRatio() < 2.0)
+        QSKIP("needs a screen of device pixel ratio 2: the pictures_hidpi test runs this with "
+              "QT_SCALE_FACTOR=2");
+    QWidget window;
+    window.resize(400, 369);
+    auto* box = new TPictureBox(&window);
+    box->setGeometry(0, 0, 433, 369);
+    box->setPicture(QStringLiteral(":/pictures/chooser.jpg"));
+    QCOMPARE(box->image().size(), QSize(1200, 1200));
+    QCOMPARE(box->image().devicePixelRatio(), 2.0);
+
+    // The grab must be the @2x drawing pixel for pixel, which a 1x picture stretched to the same
+    // size is not: its outlines are twice as thick and blocky.
+    const QImage grabbed = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(grabbed.size(), QSize(800, 738));
+    const QImage doubled = DecodeJpeg(ReadResource(QStringLiteral(":/pictures/chooser@2x.jpg")));
+    const QImage stretched = DecodeJpeg(ReadResource(QStringLiteral(":/pictures/chooser.jpg")))
+                                 .scaled(1200, 1200, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const auto mismatch
+        = CompareWithPicture(grabbed, doubled, QRect(0, 0, 433, 369), box->palette().window().color());
+    QVERIFY2(!mismatch, qPrintable(mismatch.value_or(QString())));
+    int differing = 0;
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x)
+            differing += grabbed.pixel(x, y) != stretched.pixel(x, y);
+    QVERIFY2(differing > grabbed.width() * grabbed.height() / 20,
+        qPrintable(QStringLiteral("only %1 pixels differ from a stretched 1x picture").arg(differing)));
+}
+
+void TestPictures::iconIsOpaqueTrueColour_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("window icon") << ":/pictures/icon.png" << QSize(53, 64);
+    QTest::newRow("window icon @2x") << ":/pictures/icon@2x.png" << QSize(106, 128);
+}
+
+void TestPictures::iconIsOpaqueTrueColour()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    const QByteArray png = ReadResource(path);
+    // IHDR straight after the signature: width, height, bit depth 8, colour type 2 (RGB, no alpha).
+    QVERIFY(png.size() > 33);
+    QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+    QCOMPARE(png.mid(12, 4), QByteArray("IHDR"));
+    QCOMPARE(int(qFromBigEndian<quint32>(png.constData() + 16)), size.width());
+    QCOMPARE(int(qFromBigEndian<quint32>(png.constData() + 20)), size.height());
+    QCOMPARE(int(static_cast<unsigned char>(png.at(24))), 8);
+    QCOMPARE(int(static_cast<unsigned char>(png.at(25))), 2);
+    const QImage image = QImage::fromData(png, "PNG");
+    QCOMPARE(image.size(), size);
+    QVERIFY(!image.hasAlphaChannel());
+}
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"

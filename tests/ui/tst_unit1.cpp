@@ -1,0 +1,160 @@
+#include "TestSupport.h"
+
+#include <QPointer>
+
+// Start-up and the chooser: creation order, hidden calculators, modal opening.
+class TestUnit1 : public QObject {
+    Q_OBJECT
+
+private:
+    // Presses a chooser button and reports how the dialog it opened was shown, closing it.
+    struct TOpened {
+        QWidget* window = nullptr;
+        bool modal = false;
+        bool chooserBlocked = false;
+    };
+
+    TOpened OpenWith(const char* button)
+    {
+        TOpened opened;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            opened.window = modal;
+            opened.modal = modal->isModal();
+            opened.chooserBlocked = modal->windowModality() == Qt::ApplicationModal;
+            modal->close();
+        });
+        closer.start(10);
+        QTimer::singleShot(5000, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        ButtonOf(Form1, button)->click();
+        return opened;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        StartProgram();
+        ShowAndActivate(Form1);
+    }
+
+    void startUpCreatesAllWindowsWithTheCalculatorsHidden()
+    {
+        QVERIFY(Form1 && Form2 && Form3);
+        QVERIFY(Form1->isVisible());
+        QVERIFY(Form2->isHidden());
+        QVERIFY(Form3->isHidden());
+        QCOMPARE(Form2->parentWidget(), Form1);
+        QCOMPARE(Form3->parentWidget(), Form1);
+        // FormCreate of the bullet window has run although it was never shown.
+        QCOMPARE(LabelOf(Form3, "Label15")->text(), QStringLiteral("Ща посчитаем...."));
+        QCOMPARE(QApplication::focusWidget(), ButtonOf(Form1, "Button1"));
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Вельмор v 0.1.1"));
+    }
+
+    void chooserIsAFixedDialogFrameAtItsDesignedPlace()
+    {
+        QCOMPARE(Form1->pos(), QPoint(804, 202));
+        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+        QVERIFY(Form1->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(Form1->windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QVERIFY(Form2->windowFlags() & Qt::WindowMinMaxButtonsHint);
+        QVERIFY(!(Form3->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    }
+
+    void eachButtonOpensItsCalculatorModally_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("shot") << "Button1"
+                              << "Form2";
+        QTest::newRow("bullet") << "Button2"
+                                << "Form3";
+    }
+
+    void eachButtonOpensItsCalculatorModally()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        const TOpened opened = OpenWith(qPrintable(button));
+        QVERIFY(opened.window);
+        QCOMPARE(opened.window->objectName(), window);
+        QVERIFY(opened.modal);
+        QVERIFY(opened.chooserBlocked);
+        // Closed means hidden, not destroyed.
+        QVERIFY(opened.window->isHidden());
+        QVERIFY(Form1->isVisible());
+        // The keyboard is back with the chooser, without a click.
+        QTRY_VERIFY(Form1->isActiveWindow());
+    }
+
+    void chooserTabOrder()
+    {
+        QCOMPARE(FocusPathByKeys(ButtonOf(Form1, "Button1"), Qt::Key_Tab, Qt::NoModifier, 2),
+            (QStringList {"Button2", "Button1"}));
+    }
+
+    void fontsHaveTheirDesignedPixelHeights_data()
+    {
+        QTest::addColumn<QWidget*>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("chooser prompt") << static_cast<QWidget*>(Form1) << "Label2" << 21 << true << false;
+        QTest::newRow("chooser button") << static_cast<QWidget*>(Form1) << "Button1" << 17 << false << false;
+        QTest::newRow("contact") << static_cast<QWidget*>(Form1) << "Label4" << 11 << false << false;
+        QTest::newRow("shot result caption")
+            << static_cast<QWidget*>(Form2) << "Label9" << 24 << false << true;
+        QTest::newRow("shot result") << static_cast<QWidget*>(Form2) << "Label10" << 24 << true << false;
+        QTest::newRow("shot field") << static_cast<QWidget*>(Form2) << "Edit1" << 16 << true << false;
+        QTest::newRow("shot caption") << static_cast<QWidget*>(Form2) << "Label4" << 19 << false << false;
+        QTest::newRow("bullet small field")
+            << static_cast<QWidget*>(Form3) << "Edit1" << 11 << false << false;
+        QTest::newRow("bullet large field")
+            << static_cast<QWidget*>(Form3) << "Edit7" << 19 << false << false;
+        QTest::newRow("bullet verdict") << static_cast<QWidget*>(Form3) << "Label15" << 19 << true << false;
+    }
+
+    void fontsHaveTheirDesignedPixelHeights()
+    {
+        QFETCH(QWidget*, window);
+        QFETCH(QString, control);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        const QWidget* widget = window->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QCOMPARE(widget->font().pixelSize(), pixels);
+        QCOMPARE(widget->font().bold(), bold);
+        QCOMPARE(widget->font().italic(), italic);
+    }
+
+    void editsUseTheTooltipBackground()
+    {
+        const QColor tooltip = QApplication::palette().color(QPalette::ToolTipBase);
+        for (QWidget* window : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
+            for (const QLineEdit* edit : window->findChildren<QLineEdit*>())
+                QCOMPARE(edit->palette().color(QPalette::Base), tooltip);
+        }
+    }
+
+    void labelsAreSizedToTheirText()
+    {
+        for (QWidget* window :
+            {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                QCOMPARE(label->size(), label->sizeHint());
+                QVERIFY(!label->autoFillBackground());
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestUnit1)
+#include "tst_unit1.moc"

@@ -1,0 +1,212 @@
+#include "TestSupport.h"
+
+// The shot-cartridge window: fields, focus-arrival check, calculation, verdict and warning,
+// failures, clearing, and what survives closing it.
+class TestUnit2 : public QObject {
+    Q_OBJECT
+
+private:
+    QLineEdit* Edit(const char* name) { return EditOf(Form2, name); }
+    QLabel* Label(const char* name) { return LabelOf(Form2, name); }
+
+    // Field texts for Edit1..Edit8, "#" standing for the separator.
+    void Fill(const QStringList& texts)
+    {
+        for (int k = 0; k < 8; ++k)
+            Edit(qPrintable(QStringLiteral("Edit%1").arg(k + 1)))->setText(WithSeparator(texts.value(k)));
+    }
+
+    void Compute() { ButtonOf(Form2, "Button1")->click(); }
+
+private slots:
+    void initTestCase()
+    {
+        StartProgram();
+        ShowAndActivate(Form2);
+    }
+
+    void firstOpeningHasTheFocusOnTheFirstPowderField()
+    {
+        QCOMPARE(QApplication::focusWidget(), Edit("Edit1"));
+        QCOMPARE(Label("Label10")->text(), QStringLiteral("много"));
+        QCOMPARE(Label("Label11")->text(), QStringLiteral("Самокрутим..."));
+        QVERIFY(Label("Label19")->text().isEmpty());
+    }
+
+    void tabOrderVisitsTheComputeButtonAfterThePowder()
+    {
+        Fill({"1", "1", "1", "1", "1", "1", "1", "1"});
+        TBoxAnswerer boxes;
+        const QStringList forward {
+            "Edit2", "Edit3", "Button1", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Button2", "Edit1"};
+        QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Tab, Qt::NoModifier, 10), forward);
+        const QStringList backward {
+            "Button2", "Edit8", "Edit7", "Edit6", "Edit5", "Edit4", "Button1", "Edit3", "Edit2", "Edit1"};
+        QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Backtab, Qt::ShiftModifier, 10), backward);
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    void emptyFieldMessageWhenTheFocusArrivesOnComputeButton_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("tab from powder, five fields empty")
+            << QStringList {"600", "500", "2"} << "Edit3" << int(Qt::Key_Tab) << 1;
+        QTest::newRow("shift-tab from shot price, one empty") << QStringList {"600", "500", "2", "100", "30",
+            "1", "1#5", ""} << "Edit4" << int(Qt::Key_Backtab) << 1;
+        QTest::newRow("a field of spaces is not empty") << QStringList {"600", "500", "2", "100", "30", "1",
+            "1#5", " "} << "Edit3" << int(Qt::Key_Tab) << 0;
+    }
+
+    void emptyFieldMessageWhenTheFocusArrivesOnComputeButton()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(int, messages);
+        Fill(fields);
+        Edit(qPrintable(from))->setFocus();
+        TBoxAnswerer boxes;
+        QTest::keyClick(Edit(qPrintable(from)), Qt::Key(key),
+            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), ButtonOf(Form2, "Button1"));
+        QCOMPARE(boxes.seen.size(), messages);
+        if (messages > 0) {
+            const TSeenBox& box = boxes.seen.front();
+            QCOMPARE(box.text, QStringLiteral("введите цифры во все поля"));
+            QCOMPARE(box.title, ApplicationTitle());
+            QCOMPARE(box.icon, QMessageBox::NoIcon);
+            QCOMPARE(box.buttons, QStringList {"OK"});
+            QVERIFY(box.centredOnScreen);
+        }
+        // Coming back to the window after the box is not a new arrival on the button.
+        QTest::qWait(50);
+        QCOMPARE(boxes.seen.size(), messages);
+    }
+
+    void calculationWritesMoneyTextAndVerdict_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("warning");
+        // Edit1 can price, Edit2 in can, Edit3 charge, Edit4 shot per kg, Edit5 shot charge,
+        // Edit6 wad, Edit7 primer, Edit8 case.
+        QTest::newRow("worked example")
+            << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "0"} << "7#9 руб."
+            << "Супер цена!" << QColor(0, 128, 0) << "";
+        QTest::newRow("too dear warns")
+            << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "20"} << "27#9 руб."
+            << "Слишком дорого!" << QColor(255, 0, 0) << "Легче в магазине купить!";
+        QTest::newRow("good price clears the warning")
+            << QStringList {"0", "500", "0", "0", "0", "0", "10", "0"} << "10 руб."
+            << "Хорошая цена" << QColor(0, 0, 0) << "";
+        QTest::newRow("dear") << QStringList {"0", "500", "0", "0", "0", "0", "25", "0"} << "25 руб."
+                              << "Дороговато.." << QColor(255, 0, 0) << "";
+        QTest::newRow("exactly eight grades cheapest")
+            << QStringList {"0", "500", "0", "0", "0", "0", "8", "0"} << "8 руб."
+            << "Супер цена!" << QColor(0, 128, 0) << "";
+    }
+
+    void calculationWritesMoneyTextAndVerdict()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, money);
+        QFETCH(QString, verdict);
+        QFETCH(QColor, colour);
+        QFETCH(QString, warning);
+        Fill(fields);
+        TBoxAnswerer boxes;
+        Compute();
+        QCOMPARE(boxes.seen.size(), 0);
+        QCOMPARE(Label("Label10")->text(), WithSeparator(money));
+        QCOMPARE(Label("Label11")->text(), verdict);
+        QCOMPARE(FontColour(Label("Label11")), colour);
+        QCOMPARE(Label("Label19")->text(), warning);
+        if (!warning.isEmpty())
+            QCOMPARE(FontColour(Label("Label19")), QColor(255, 0, 0));
+        // A label shows all of its text.
+        QVERIFY(Label("Label11")->width() >= Label("Label11")->sizeHint().width());
+    }
+
+    void failingCalculationReportsAndKeepsTheResult_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("shot price read before can price") << QStringList {
+            "x1", "500", "2", "x4", "30", "1", "1", "20"} << "'x4' is not a valid floating point value.";
+        QTest::newRow("other separator") << QStringList {"600", "500", "2", "100", "30", "1", "1.5,", "20"}
+                                         << "'1.5,' is not a valid floating point value.";
+        QTest::newRow("empty can") << QStringList {"600", "0", "2", "100", "30", "1", "1", "20"}
+                                   << "Floating point division by zero.";
+        QTest::newRow("nothing over nothing") << QStringList {"600", "0", "0", "100", "30", "1", "1", "20"}
+                                              << "Invalid floating point operation.";
+        QTest::newRow("too large to store")
+            << QStringList {"600", "500", "2", "1000", "1e400", "1", "1", "20"} << "Floating point overflow.";
+    }
+
+    void failingCalculationReportsAndKeepsTheResult()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+        Fill({"600", "500", "2", "100", "30", "1", "1#5", "20"});
+        Compute();
+        QCOMPARE(Label("Label19")->text(), QStringLiteral("Легче в магазине купить!"));
+
+        Fill(fields);
+        TBoxAnswerer boxes;
+        Compute();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.front().text, message);
+        QCOMPARE(boxes.seen.front().title, ApplicationTitle());
+        QCOMPARE(boxes.seen.front().icon, QMessageBox::Critical);
+        QCOMPARE(boxes.seen.front().buttons, QStringList {"OK"});
+        QCOMPARE(Label("Label10")->text(), WithSeparator("27#9 руб."));
+        QCOMPARE(Label("Label11")->text(), QStringLiteral("Слишком дорого!"));
+        QVERIFY(Label("Label19")->text().isEmpty());
+        QVERIFY(Form2->isVisible());
+    }
+
+    void clearingEmptiesFieldsAndWarningOnly()
+    {
+        Fill({"600", "500", "2", "100", "30", "1", "1#5", "20"});
+        Compute();
+        ButtonOf(Form2, "Button2")->click();
+        for (int k = 1; k <= 8; ++k)
+            QVERIFY(Edit(qPrintable(QStringLiteral("Edit%1").arg(k)))->text().isEmpty());
+        QVERIFY(Label("Label19")->text().isEmpty());
+        QCOMPARE(Label("Label10")->text(), WithSeparator("27#9 руб."));
+        QCOMPARE(Label("Label11")->text(), QStringLiteral("Слишком дорого!"));
+        QCOMPARE(FontColour(Label("Label11")), QColor(255, 0, 0));
+    }
+
+    void secondClickWithAnEmptyFieldFailsWithTheEmptyText()
+    {
+        Fill({"600", "500", "2", "100", "30", "1", "1#5", ""});
+        TBoxAnswerer boxes;
+        Compute();
+        QCOMPARE(boxes.Texts(), QStringList {"'' is not a valid floating point value."});
+    }
+
+    void everythingSurvivesCloseAndReopen()
+    {
+        Fill({"600", "500", "2", "100", "30", "1", "1#5", "0"});
+        Compute();
+        Edit("Edit6")->setFocus();
+        QPointer<TForm2> window = Form2;
+        Form2->close();
+        QVERIFY(window && Form2->isHidden());
+        ShowAndActivate(Form2);
+        QCOMPARE(Edit("Edit7")->text(), WithSeparator("1#5"));
+        QCOMPARE(Label("Label10")->text(), WithSeparator("7#9 руб."));
+        QCOMPARE(Label("Label11")->text(), QStringLiteral("Супер цена!"));
+        QCOMPARE(FontColour(Label("Label11")), QColor(0, 128, 0));
+        QCOMPARE(QApplication::focusWidget(), Edit("Edit6"));
+    }
+};
+
+QTEST_MAIN(TestUnit2)
+#include "tst_unit2.moc"

@@ -1,0 +1,178 @@
+#include "WindowConventions.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRect>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qreal kDesignDotsPerInch = 96;
+constexpr qreal kPointsPerInch = 72;
+
+// The classic Windows faces the definitions name, and the installed faces of the same style
+// that stand in for them: Liberation Serif has Times New Roman's metrics, Liberation Sans is
+// the nearest to MS Sans Serif. Naming the stand-in directly spares Qt a fontconfig search
+// for a family that is not there, the largest single cost of start-up otherwise.
+QString InstalledFamily(const QString& family)
+{
+    static const QHash<QString, QString> standIns {
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
+    };
+    const auto standIn = standIns.constFind(family);
+    if (standIn == standIns.constEnd())
+        return family;
+    // The real families only: hasFamily() would ask fontconfig to resolve aliases each time.
+    static const QStringList installed = QFontDatabase::families();
+    return installed.contains(family) ? family : *standIn;
+}
+
+// Windows rounds a point size to whole pixels of character height; Qt would otherwise scale
+// it with the screen's logical dpi and render fractional sizes.
+void UseDesignedFont(QWidget* widget)
+{
+    QFont font = widget->font();
+    if (font.pointSizeF() <= 0)
+        return;
+    font.setPixelSize(qRound(font.pointSizeF() * kDesignDotsPerInch / kPointsPerInch));
+    font.setFamilies({InstalledFamily(font.family())});
+    widget->setFont(font);
+}
+
+void UseSystemBackground(QWidget* widget)
+{
+    if (widget->property("systemBackground").toString() != QLatin1String("clInfoBk"))
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    widget->setPalette(palette);
+}
+
+// Sizes a window's labels to their text when it is first shown. Measuring text loads every
+// font the window uses, the largest cost of creating a window, and the calculators are
+// created hidden at start-up; the user cannot tell the difference.
+class TLabelSizer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            for (QLabel* label : static_cast<QWidget*>(watched)->findChildren<QLabel*>())
+                label->adjustSize();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class TFocusArrival : public QObject {
+public:
+    TFocusArrival(std::function<void()> handler, QObject* parent)
+        : QObject(parent)
+        , handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                handler_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+} // namespace
+
+void ApplyWindowDefinition(QWidget* window)
+{
+    window->move(window->property("outerGeometry").toRect().topLeft());
+    UseDesignedFont(window);
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        UseDesignedFont(child);
+        UseSystemBackground(child);
+    }
+    window->installEventFilter(new TLabelSizer(window));
+}
+
+void SetBorderStyle(QWidget* window, TBorderStyle style)
+{
+    Qt::WindowFlags flags = window->windowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style == TBorderStyle::bsSingle)
+        flags |= Qt::WindowMinMaxButtonsHint;
+    window->setWindowFlags(flags);
+    window->setFixedSize(window->size());
+}
+
+void SetLabelText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+void SetFontColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QColor ToQColor(costing::TColour colour) { return QColor(colour.red, colour.green, colour.blue); }
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+void OnFocusArrival(QWidget* widget, std::function<void()> handler)
+{
+    widget->installEventFilter(new TFocusArrival(std::move(handler), widget));
+}
+
+char DecimalSeparatorOf(const QLocale& locale)
+{
+    const QString symbol = locale.decimalPoint();
+    if (symbol.isEmpty() || symbol.front().unicode() >= 0x80)
+        return '.';
+    return static_cast<char>(symbol.front().unicode());
+}
+
+TDecimalSeparator::TDecimalSeparator()
+    : value_(DecimalSeparatorOf(QLocale::system()))
+{
+}
+
+void TDecimalSeparator::Reread() { value_ = DecimalSeparatorOf(QLocale::system()); }
+
+template <std::size_t Count>
+TFieldTexts<Count>::TFieldTexts(const std::array<QLineEdit*, Count>& edits)
+    : edits_(edits)
+{
+    for (std::size_t k = 0; k < Count; ++k) {
+        bytes_[k] = edits[k]->text().toUtf8();
+        views_[k] = std::string_view(bytes_[k].constData(), static_cast<std::size_t>(bytes_[k].size()));
+    }
+}
+
+template <std::size_t Count> std::string_view TFieldTexts<Count>::Of(const QLineEdit* edit) const
+{
+    const auto at = std::find(edits_.begin(), edits_.end(), edit);
+    return views_[static_cast<std::size_t>(at - edits_.begin())];
+}
+
+// The shot cartridge has eight fields, the bullet cartridge seven.
+template class TFieldTexts<7>;
+template class TFieldTexts<8>;
