@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "WindowConventions.h"
 #include "costing.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -64,10 +66,15 @@ QString TitleFromExecutable(const QString& executablePath)
 void InitializeApplication()
 {
     QCoreApplication::setApplicationName(TitleFromExecutable(QCoreApplication::applicationFilePath()));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/pictures/icon.png"));
-    icon.addFile(QStringLiteral(":/pictures/icon@2x.png"));
-    QApplication::setWindowIcon(icon);
+    UseDesignedApplicationFont();
+    // Reading a PNG wakes Qt's image plugin loader; the icon can follow the first window onto
+    // the screen a moment later rather than hold it back.
+    QTimer::singleShot(0, [] {
+        QIcon icon;
+        icon.addFile(QStringLiteral(":/pictures/icon.png"));
+        icon.addFile(QStringLiteral(":/pictures/icon@2x.png"));
+        QApplication::setWindowIcon(icon);
+    });
 }
 
 QString ApplicationTitle() { return QCoreApplication::applicationName(); }

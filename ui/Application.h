@@ -13,7 +13,7 @@ class QWidget;
 // "/opt/cost.calc.exe" -> "cost".
 QString TitleFromExecutable(const QString& executablePath);
 
-// Title from the running executable and the icon.
+// Title from the running executable, the windows' font, and (once events run) the icon.
 // Call once, after QApplication exists and before any window is created.
 void InitializeApplication();
 

@@ -1,5 +1,6 @@
 #include "WindowConventions.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -34,16 +35,10 @@ QString InstalledFamily(const QString& family)
     return installed.contains(family) ? family : *standIn;
 }
 
-// Windows rounds a point size to whole pixels of character height; Qt would otherwise scale
-// it with the screen's logical dpi and render fractional sizes.
 void UseDesignedFont(QWidget* widget)
 {
-    QFont font = widget->font();
-    if (font.pointSizeF() <= 0)
-        return;
-    font.setPixelSize(qRound(font.pointSizeF() * kDesignDotsPerInch / kPointsPerInch));
-    font.setFamilies({InstalledFamily(font.family())});
-    widget->setFont(font);
+    if (widget->font().pointSizeF() > 0)
+        widget->setFont(DesignedFont(widget->font()));
 }
 
 void UseSystemBackground(QWidget* widget)
@@ -99,6 +94,20 @@ private:
 
 } // namespace
 
+QFont DesignedFont(QFont font)
+{
+    // Windows rounds a point size to whole pixels of character height; Qt would otherwise
+    // scale it with the screen's logical dpi and render fractional sizes.
+    font.setPixelSize(qRound(font.pointSizeF() * kDesignDotsPerInch / kPointsPerInch));
+    font.setFamilies({InstalledFamily(font.family())});
+    return font;
+}
+
+void UseDesignedApplicationFont()
+{
+    QApplication::setFont(DesignedFont(QFont(QStringLiteral("MS Sans Serif"), 8)));
+}
+
 void ApplyWindowDefinition(QWidget* window)
 {
     window->move(window->property("outerGeometry").toRect().topLeft());
@@ -123,7 +132,9 @@ void SetBorderStyle(QWidget* window, TBorderStyle style)
 void SetLabelText(QLabel* label, const QString& text)
 {
     label->setText(text);
-    label->adjustSize();
+    // A window not yet shown sizes its labels when it is.
+    if (label->window()->isVisible())
+        label->adjustSize();
 }
 
 void SetFontColour(QWidget* widget, const QColor& colour)

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <array>
@@ -20,8 +21,16 @@ class QLineEdit;
 class QLocale;
 class QWidget;
 
-// Moves the window to its designed position; gives every font its pixel height (8 pt ->
-// 11 px, 14 pt -> 19 px, as the definitions were drawn at 96 dpi), edits marked
+// A font of the definitions as our windows show it: its point size as the pixel height it had
+// at 96 dpi (8 pt -> 11 px, 14 pt -> 19 px), and an installed face of the same style standing
+// in for "Times New Roman" or "MS Sans Serif" where those are missing.
+QFont DesignedFont(QFont font);
+
+// The windows' own font, "MS Sans Serif" 8 pt, as the application's: controls start with it,
+// so no other face is loaded just to be replaced, and message boxes speak in it too.
+void UseDesignedApplicationFont();
+
+// Moves the window to its designed position; gives every control its designed font, edits marked
 // systemBackground=clInfoBk the tooltip colour, and every label the size of its text (when
 // the window is first shown).
 void ApplyWindowDefinition(QWidget* window);
