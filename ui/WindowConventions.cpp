@@ -1,13 +1,16 @@
 #include "WindowConventions.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRect>
 
 #include <algorithm>
@@ -69,6 +72,26 @@ protected:
     }
 };
 
+// A focused push button answers Enter as well as Space, as buttons do on Windows; the windows
+// have no default button, so Enter in an edit still does nothing.
+class TEnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                static_cast<QPushButton*>(watched)->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class TFocusArrival : public QObject {
 public:
     TFocusArrival(std::function<void()> handler, QObject* parent)
@@ -117,6 +140,9 @@ void ApplyWindowDefinition(QWidget* window)
         UseSystemBackground(child);
     }
     window->installEventFilter(new TLabelSizer(window));
+    auto* enterPresses = new TEnterPressesButton(window);
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        button->installEventFilter(enterPresses);
 }
 
 void SetBorderStyle(QWidget* window, TBorderStyle style)
@@ -132,6 +158,10 @@ void SetBorderStyle(QWidget* window, TBorderStyle style)
 void SetLabelText(QLabel* label, const QString& text)
 {
     label->setText(text);
+    // A label's text is its accessible name; QLabel does not announce the change itself, and
+    // a screen reader should hear a new result or verdict.
+    QAccessibleEvent changed(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
     // A window not yet shown sizes its labels when it is.
     if (label->window()->isVisible())
         label->adjustSize();

@@ -30,9 +30,9 @@ QFont DesignedFont(QFont font);
 // so no other face is loaded just to be replaced, and message boxes speak in it too.
 void UseDesignedApplicationFont();
 
-// Moves the window to its designed position; gives every control its designed font, edits marked
-// systemBackground=clInfoBk the tooltip colour, and every label the size of its text (when
-// the window is first shown).
+// Moves the window to its designed position; lets its buttons answer Enter; gives every
+// control its designed font, edits marked systemBackground=clInfoBk the tooltip colour, and
+// every label the size of its text (when the window is first shown).
 void ApplyWindowDefinition(QWidget* window);
 
 enum class TBorderStyle {
@@ -41,7 +41,8 @@ enum class TBorderStyle {
 };
 void SetBorderStyle(QWidget* window, TBorderStyle style);
 
-// Labels size themselves to their text, as the definitions assume.
+// Labels size themselves to their text, as the definitions assume, and tell assistive
+// technology that it changed.
 void SetLabelText(QLabel* label, const QString& text);
 void SetFontColour(QWidget* widget, const QColor& colour);
 QColor ToQColor(costing::TColour colour);
