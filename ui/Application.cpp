@@ -66,6 +66,8 @@ QString TitleFromExecutable(const QString& executablePath)
 void InitializeApplication()
 {
     QCoreApplication::setApplicationName(TitleFromExecutable(QCoreApplication::applicationFilePath()));
+    // Desktops match the windows to the installed entry, its name and icon, through this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velmor.Velmor"));
     UseDesignedApplicationFont();
     // Reading a PNG wakes Qt's image plugin loader; the icon can follow the first window onto
     // the screen a moment later rather than hold it back.
