@@ -117,6 +117,9 @@ private slots:
     void isBaselineJfifWithThreeComponents();
     void damagedJpegGivesNullImage_data();
     void damagedJpegGivesNullImage();
+    void decodesOnlyTheAskedPart_data();
+    void decodesOnlyTheAskedPart();
+    void decodesWhenFirstShown();
     void showsPictureUnscaled_data();
     void showsPictureUnscaled();
     void missingPictureShowsWindowColour();
@@ -141,7 +144,9 @@ void TestPictures::decodesToStatedSize()
 {
     QFETCH(QString, path);
     QFETCH(QSize, size);
-    const QImage image = DecodeJpeg(ReadResource(path));
+    const QByteArray jpeg = ReadResource(path);
+    QCOMPARE(JpegSize(jpeg), size);
+    const QImage image = DecodeJpeg(jpeg);
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), size);
     QVERIFY(!image.hasAlphaChannel());
@@ -196,20 +201,61 @@ void TestPictures::damagedJpegGivesNullImage_data()
     unknownMarkerInScan[middle + 1] = '\xC1';
 
     QTest::addColumn<QByteArray>("jpeg");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("not a JPEG") << QByteArray("velmor: not a picture");
-    QTest::newRow("start of image only") << good.left(2);
-    QTest::newRow("cut inside the header") << good.left(300);
-    QTest::newRow("cut halfway through the scan") << good.left(middle);
-    QTest::newRow("end-of-image marker missing") << good.left(good.size() - 2);
-    QTest::newRow("frame of zero width") << zeroWidth;
-    QTest::newRow("marker inside the scan") << unknownMarkerInScan;
+    QTest::addColumn<bool>("headerReadable");
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("not a JPEG") << QByteArray("velmor: not a picture") << false;
+    QTest::newRow("start of image only") << good.left(2) << false;
+    QTest::newRow("cut inside the header") << good.left(300) << false;
+    QTest::newRow("cut halfway through the scan") << good.left(middle) << true;
+    QTest::newRow("end-of-image marker missing") << good.left(good.size() - 2) << true;
+    QTest::newRow("frame of zero width") << zeroWidth << false;
+    QTest::newRow("marker inside the scan") << unknownMarkerInScan << true;
 }
 
 void TestPictures::damagedJpegGivesNullImage()
 {
     QFETCH(QByteArray, jpeg);
+    QFETCH(bool, headerReadable);
+    QCOMPARE(JpegSize(jpeg).isValid(), headerReadable);
     QVERIFY(DecodeJpeg(jpeg).isNull());
+    QPoint origin(-1, -1);
+    QVERIFY(DecodeJpeg(jpeg, QRect(0, 0, 600, 513), &origin).isNull());
+}
+
+void TestPictures::decodesOnlyTheAskedPart_data()
+{
+    // The pictures are 4:2:0, so blocks are 16 pixels wide: the part reaches one block further
+    // left and right, its left edge on a block boundary.
+    QTest::addColumn<QRect>("region");
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("chooser window's part") << QRect(0, 0, 400, 369) << QPoint(0, 0) << QSize(416, 369);
+    QTest::newRow("inside, off the block grid") << QRect(40, 10, 100, 50) << QPoint(16, 10) << QSize(140, 50);
+    QTest::newRow("at the bottom right corner")
+        << QRect(550, 590, 50, 10) << QPoint(528, 590) << QSize(72, 10);
+    QTest::newRow("reaching past the picture") << QRect(590, -5, 40, 8) << QPoint(560, 0) << QSize(40, 3);
+    QTest::newRow("outside the picture: null image") << QRect(700, 0, 10, 10) << QPoint(0, 0) << QSize(0, 0);
+}
+
+void TestPictures::decodesOnlyTheAskedPart()
+{
+    QFETCH(QRect, region);
+    QFETCH(QPoint, origin);
+    QFETCH(QSize, size);
+    const QByteArray jpeg = ReadResource(QStringLiteral(":/pictures/chooser.jpg"));
+    const QImage whole = DecodeJpeg(jpeg);
+    QPoint partOrigin(-1, -1);
+    const QImage part = DecodeJpeg(jpeg, region, &partOrigin);
+    QCOMPARE(partOrigin, origin);
+    QCOMPARE(part.size(), size);
+    // The asked part's edge columns are where a plain cropped decode would differ.
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            if (const QPoint at = origin + QPoint(x, y);
+                region.contains(at) && part.pixel(x, y) != whole.pixel(at))
+                QFAIL(qPrintable(QStringLiteral("part differs from the whole picture at (%1, %2)")
+                                     .arg(at.x())
+                                     .arg(at.y())));
 }
 
 void TestPictures::showsPictureUnscaled_data()
@@ -251,6 +297,37 @@ void TestPictures::showsPictureUnscaled()
     QCOMPARE(grabbed.size(), windowSize * grabbed.devicePixelRatio());
     const auto mismatch = CompareWithPicture(grabbed, expected, geometry, box->palette().window().color());
     QVERIFY2(!mismatch, qPrintable(mismatch.value_or(QString())));
+
+    // Only what the window shows was decoded: its rows exactly, its columns give or take a block.
+    const QRect shown = QRect(QPoint(0, 0), windowSize)
+                            .translated(-geometry.topLeft())
+                            .intersected(QRect(QPoint(0, 0), geometry.size()))
+                            .intersected(QRect(QPoint(0, 0), box->pictureSize()));
+    const QRect decoded(box->imageOrigin(), box->image().deviceIndependentSize().toSize());
+    QVERIFY2(decoded.contains(shown),
+        qPrintable(QStringLiteral("decoded (%1, %2, %3 x %4)")
+                       .arg(decoded.x())
+                       .arg(decoded.y())
+                       .arg(decoded.width())
+                       .arg(decoded.height())));
+    QCOMPARE(decoded.height(), shown.height());
+    QVERIFY(decoded.width() <= shown.width() + 2 * 16);
+}
+
+void TestPictures::decodesWhenFirstShown()
+{
+    QWidget window;
+    window.resize(400, 369);
+    auto* box = new TPictureBox(&window);
+    box->setGeometry(0, 0, 433, 369);
+    box->setPicture(QStringLiteral(":/pictures/chooser.jpg"));
+    // A window created hidden pays for the header only: its size, and so its opacity, are known.
+    QVERIFY(!box->isDecoded());
+    QCOMPARE(box->pictureSize(), QSize(600, 600));
+    QVERIFY(box->testAttribute(Qt::WA_OpaquePaintEvent));
+    window.show();
+    QVERIFY(box->isDecoded()); // before its first paint
+    window.hide();
 }
 
 void TestPictures::missingPictureShowsWindowColour()
@@ -279,8 +356,9 @@ void TestPictures::highDensityScreenGetsDoubleSizePicture()
     auto* box = new TPictureBox(&window);
     box->setGeometry(0, 0, 433, 369);
     box->setPicture(QStringLiteral(":/pictures/chooser.jpg"));
-    QCOMPARE(box->image().size(), QSize(1200, 1200));
     QCOMPARE(box->image().devicePixelRatio(), 2.0);
+    // The window's 400 x 369 part at twice the density, and one 16-pixel block to its right.
+    QCOMPARE(box->image().size(), QSize(816, 738));
 
     // The grab must be the @2x drawing pixel for pixel, which a 1x picture stretched to the same
     // size is not: its outlines are twice as thick and blocky.
