@@ -105,7 +105,11 @@ protected:
     {
         if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            // QDialog sends a FocusIn of its own, "by Tab", to the widget that had the focus
+            // when it is shown again; that widget does not hold the focus yet, and nothing
+            // arrived on it.
+            const bool arrived = static_cast<QWidget*>(watched)->hasFocus();
+            if (arrived && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 handler_();
         }
         return QObject::eventFilter(watched, event);

@@ -191,6 +191,20 @@ private slots:
         QCOMPARE(boxes.Texts(), QStringList {"'' is not a valid floating point value."});
     }
 
+    void reopeningOnTheComputeButtonIsNoArrival()
+    {
+        ShowAndActivate(Form2);
+        Fill({"600", "500", "2", "100", "30", "1", "1#5", ""});
+        Edit("Edit4")->setFocus();
+        TBoxAnswerer boxes;
+        QTest::keyClick(Edit("Edit4"), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(boxes.seen.size(), 1);
+        Form2->close();
+        ShowAndActivate(Form2);
+        QCOMPARE(QApplication::focusWidget(), ButtonOf(Form2, "Button1"));
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+
     void everythingSurvivesCloseAndReopen()
     {
         Fill({"600", "500", "2", "100", "30", "1", "1#5", "0"});
