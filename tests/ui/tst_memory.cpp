@@ -1,0 +1,263 @@
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstddef>
+
+// A thousand calculations through both calculators' controls, good ones and failing ones in
+// turn, must leave resident memory flat: a box, a window or a string kept per calculation
+// would show as steady growth.
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMOR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMOR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef VELMOR_ADDRESS_SANITIZER
+// AddressSanitizer's run-time interface (sanitizer/allocator_interface.h, which GCC does not
+// install): the bytes malloc has handed out and nobody has freed yet.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+// A real leak of a message box (tens of kilobytes with its layout and icon) or of a window's
+// strings per calculation would exceed this many times over; allocator noise stays far below.
+constexpr qint64 kMostGrowthKilobytes = 2048;
+
+constexpr int kWarmUpCalculations = 100;
+constexpr int kMeasuredCalculations = 900;
+// Calculations in one window before switching to the other, so the windows are shown and
+// hidden again and again too.
+constexpr int kCalculationsPerShowing = 50;
+
+// VmRSS of this process, in kB, or -1 when /proc cannot tell.
+qint64 ResidentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    // /proc files report a size of 0, so read line by line rather than readAll() by size.
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The figure a leak moves, in kB. That is resident memory, except under AddressSanitizer: there
+// freed blocks wait in a quarantine (256 MB by default) to catch late uses, and resident
+// memory climbs with no leak at all, so the allocator's own count of live bytes stands in.
+struct TMemory {
+    qint64 residentKb = ResidentKilobytes();
+#ifdef VELMOR_ADDRESS_SANITIZER
+    qint64 allocatedKb = qint64(__sanitizer_get_current_allocated_bytes() / 1024);
+    qint64 Watched() const { return allocatedKb; }
+    static constexpr const char* kWatched = "heap in use";
+#else
+    qint64 Watched() const { return residentKb; }
+    static constexpr const char* kWatched = "VmRSS";
+#endif
+};
+
+// Answers every message box the moment it is shown rather than polling for it, so a failing
+// calculation costs one pass of the box's event loop. The click is queued: at Show, exec() has
+// not yet entered the loop that the click must end. Only counts are kept, so answering adds
+// nothing to the memory being measured.
+class TInstantAnswerer : public QObject {
+public:
+    TInstantAnswerer() { QApplication::instance()->installEventFilter(this); }
+
+    int answered = 0;
+    int errors = 0;
+    QString lastText;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                ++answered;
+                errors += box->icon() == QMessageBox::Critical ? 1 : 0;
+                lastText = box->text();
+                QAbstractButton* ok = box->buttons().value(0);
+                QMetaObject::invokeMethod(
+                    ok, [ok] { ok->click(); }, Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The offscreen platform warns, once for every message box shown, that it cannot pass size hints
+// on; five hundred of those would bury any warning that matters. Everything else goes on to
+// Qt Test's own handler.
+QtMessageHandler qtTestHandler = nullptr;
+
+void DropOffscreenSizeHintWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    qtTestHandler(type, context, text);
+}
+
+// One calculation: field texts ("#" for the separator) and either the money text it writes or
+// the message its failure shows.
+struct TCalculation {
+    QStringList fields;
+    QString money;
+    QString failure;
+};
+
+struct TCalculator {
+    QDialog* window;
+    QList<TCalculation> calculations; // good and failing in turn
+};
+
+} // namespace
+
+class TestMemory : public QObject {
+    Q_OBJECT
+
+private:
+    TInstantAnswerer* boxes = nullptr;
+
+    void Calculate(QDialog* window, const TCalculation& calculation)
+    {
+        for (int k = 0; k < calculation.fields.size(); ++k) {
+            const QByteArray name = "Edit" + QByteArray::number(k + 1);
+            EditOf(window, name.constData())->setText(WithSeparator(calculation.fields[k]));
+        }
+        const int answeredBefore = boxes->answered;
+        QTest::mouseClick(ButtonOf(window, "Button1"), Qt::LeftButton);
+        if (calculation.failure.isEmpty()) {
+            QCOMPARE(boxes->answered, answeredBefore);
+            QCOMPARE(LabelOf(window, window == Form2 ? "Label10" : "Label1")->text(),
+                WithSeparator(calculation.money));
+        } else {
+            QCOMPARE(boxes->answered, answeredBefore + 1);
+            QCOMPARE(boxes->lastText, calculation.failure);
+        }
+    }
+
+    // Runs count calculations, alternating the two windows every kCalculationsPerShowing.
+    void Run(const QList<TCalculator>& calculators, int count)
+    {
+        for (int done = 0; done < count;) {
+            for (const TCalculator& calculator : calculators) {
+                if (done >= count)
+                    break;
+                ShowAndActivate(calculator.window);
+                if (QTest::currentTestFailed())
+                    return;
+                for (int k = 0; k < kCalculationsPerShowing && done < count; ++k, ++done) {
+                    const auto& calculations = calculator.calculations;
+                    Calculate(calculator.window, calculations[done % calculations.size()]);
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+                calculator.window->close();
+            }
+        }
+    }
+
+    // Objects scheduled for deletion go first, so they are not counted as growth.
+    static TMemory SettledMemory()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qtTestHandler = qInstallMessageHandler(DropOffscreenSizeHintWarning);
+        StartProgram();
+        boxes = new TInstantAnswerer;
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(qtTestHandler);
+        delete boxes;
+        // As main() does: the chooser owns the calculators.
+        delete Form1;
+        Form1 = nullptr;
+        Form2 = nullptr;
+        Form3 = nullptr;
+    }
+
+    void residentMemoryStaysFlatOverAThousandCalculations()
+    {
+        // Shot window: Edit1 can price, Edit2 powder in can, Edit3 charge, Edit4 shot per kg,
+        // Edit5 shot charge, Edit6 wad, Edit7 primer, Edit8 case.
+        const TCalculator shot {Form2,
+            {
+                {{"600", "500", "2", "100", "30", "1", "1#5", "0"}, "7#9 руб.", {}},
+                {{"600", "500", "2", "1OO", "30", "1", "1#5", "0"}, {},
+                    "'1OO' is not a valid floating point value."},
+                {{"600", "500", "2", "100", "30", "1", "1#5", "20"}, "27#9 руб.", {}},
+                {{"600", "0", "2", "100", "30", "1", "1#5", "0"}, {}, "Floating point division by zero."},
+                {{"0", "500", "0", "0", "0", "0", "10", "0"}, "10 руб.", {}},
+                {{"600", "500", "2", "1000", "1e400", "1", "1", "20"}, {}, "Floating point overflow."},
+            }};
+        // Bullet window: Edit1 bullet, Edit2 wad, Edit3 can price, Edit4 powder in can,
+        // Edit5 primer, Edit6 case, Edit7 charge.
+        const TCalculator bullet {Form3,
+            {
+                {{"10", "2", "700", "500", "1#5", "0", "2#5"}, "17 руб.", {}},
+                {{"10", "2", "700", "500", "1#5", "", "2#5"}, {}, "'' is not a valid floating point value."},
+                {{"10", "2", "700", "500", "1#5", "30", "2#5"}, "47 руб.", {}},
+                {{"10", "2", "700", "0", "1#5", "0", "2#5"}, {}, "Floating point division by zero."},
+                {{"10", "2", "700", "500", "1#5", "0", "0"}, "13#5 руб.", {}},
+                {{"1e308", "1e308", "0", "500", "0", "0", "0"}, {}, "Floating point overflow."},
+            }};
+        const QList<TCalculator> calculators {shot, bullet};
+
+        Run(calculators, kWarmUpCalculations);
+        if (QTest::currentTestFailed())
+            return;
+        const TMemory warmedUp = SettledMemory();
+        QVERIFY(warmedUp.residentKb > 0);
+
+        QElapsedTimer clock;
+        clock.start();
+        Run(calculators, kMeasuredCalculations);
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 elapsedMs = clock.elapsed();
+        const TMemory finished = SettledMemory();
+
+        // Every other calculation failed. Reopening a window left with its focus on Button1 and a
+        // field empty also brings up the empty-field message (QDialog hands the focus back as a
+        // Tab arrival); that box is answered too, but it is not a calculation.
+        QCOMPARE(boxes->errors, (kWarmUpCalculations + kMeasuredCalculations) / 2);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        qInfo("VmRSS after %d warm-up calculations: %lld kB; after %d more: %lld kB; growth %lld kB",
+            kWarmUpCalculations, warmedUp.residentKb, kMeasuredCalculations, finished.residentKb,
+            finished.residentKb - warmedUp.residentKb);
+#ifdef VELMOR_ADDRESS_SANITIZER
+        qInfo("Heap in use (AddressSanitizer's count, quarantine excluded): %lld kB, then %lld kB; "
+              "growth %lld kB",
+            warmedUp.allocatedKb, finished.allocatedKb, finished.allocatedKb - warmedUp.allocatedKb);
+#endif
+        const qint64 growth = finished.Watched() - warmedUp.Watched();
+        qInfo("%s growth %.2f kB per calculation; %d boxes answered, %d of them errors; the %d took %lld ms",
+            TMemory::kWatched, double(growth) / kMeasuredCalculations, boxes->answered, boxes->errors,
+            kMeasuredCalculations, elapsedMs);
+        QVERIFY2(growth <= kMostGrowthKilobytes,
+            qPrintable(QStringLiteral("%1 grew by %2 kB over %3 calculations")
+                           .arg(QLatin1String(TMemory::kWatched))
+                           .arg(growth)
+                           .arg(kMeasuredCalculations)));
+    }
+};
+
+QTEST_MAIN(TestMemory)
+#include "tst_memory.moc"
