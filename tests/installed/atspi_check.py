@@ -88,7 +88,9 @@ def main():
     listener = Atspi.EventListener.new(lambda event: announced.append(event.source.get_name()))
     listener.register("object:property-change:accessible-name")
 
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="ru_RU.UTF-8")
+    # Russian regional settings, whatever the caller's: the texts above use a decimal comma.
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8")
     child = subprocess.Popen([program], env=env)
     try:
         app = wait_for("the program on the accessibility bus", lambda: application_of(child.pid))
