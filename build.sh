@@ -12,19 +12,8 @@ if [[ $mode != run && $mode != test ]]; then
     exit 2
 fi
 
-packages=(cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
-          fonts-liberation libxcb1-dev)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+tools/install-missing.sh cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev \
+    fonts-liberation libxcb1-dev
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_WERROR="${VELMOR_WERROR:-OFF}"
 cmake --build build -j"$(nproc)"

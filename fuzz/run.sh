@@ -18,18 +18,7 @@ if ((seconds > max_seconds)); then
     seconds=$max_seconds
 fi
 
-packages=(clang libclang-rt-14-dev cmake make)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+tools/install-missing.sh clang libclang-rt-14-dev cmake make
 
 build=build-fuzz
 # Optimised like a release, so a minute covers more inputs; the sanitizers still see everything.
