@@ -154,6 +154,16 @@ private slots:
             }
         }
     }
+
+    // Last, as it ends the program: closing the chooser asks nothing and ends the event loop,
+    // hidden calculators or not.
+    void closingTheChooserEndsTheProgram()
+    {
+        QTimer::singleShot(0, Form1, &QWidget::close);
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(Form1->isHidden());
+    }
 };
 
 QTEST_MAIN(TestUnit1)
