@@ -215,6 +215,7 @@ TFieldTexts<Count>::TFieldTexts(const std::array<QLineEdit*, Count>& edits)
 template <std::size_t Count> std::string_view TFieldTexts<Count>::Of(const QLineEdit* edit) const
 {
     const auto at = std::find(edits_.begin(), edits_.end(), edit);
+    Q_ASSERT(at != edits_.end());
     return views_[static_cast<std::size_t>(at - edits_.begin())];
 }
 
