@@ -16,13 +16,6 @@ TForm2::TForm2(QWidget* parent)
 
 void TForm2::FormCreate() { SetBorderStyle(this, TBorderStyle::bsSingle); }
 
-void TForm2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LocaleChange)
-        separator_.Reread();
-    QDialog::changeEvent(event);
-}
-
 std::array<QLineEdit*, 8> TForm2::Edits() const
 {
     return {ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6, ui.Edit7, ui.Edit8};

@@ -17,9 +17,6 @@ public:
     explicit TForm2(QWidget* parent = nullptr);
     void FormCreate();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void Button1Enter();
     void Button1Click();
@@ -28,7 +25,7 @@ private:
     std::array<QLineEdit*, 8> Edits() const;
 
     Ui::TForm2 ui;
-    TDecimalSeparator separator_;
+    TDecimalSeparator separator_ {this};
     costing::TShotCartridgeCost cost_;
 };
 

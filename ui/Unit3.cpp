@@ -20,13 +20,6 @@ void TForm3::FormCreate()
     SetLabelText(ui.Label15, QStringLiteral("Ща посчитаем...."));
 }
 
-void TForm3::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LocaleChange)
-        separator_.Reread();
-    QDialog::changeEvent(event);
-}
-
 std::array<QLineEdit*, 7> TForm3::Edits() const
 {
     return {ui.Edit1, ui.Edit2, ui.Edit3, ui.Edit4, ui.Edit5, ui.Edit6, ui.Edit7};

@@ -17,9 +17,6 @@ public:
     explicit TForm3(QWidget* parent = nullptr);
     void FormCreate();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void Button1Enter();
     void Button1Click();
@@ -27,7 +24,7 @@ private:
     std::array<QLineEdit*, 7> Edits() const;
 
     Ui::TForm3 ui;
-    TDecimalSeparator separator_;
+    TDecimalSeparator separator_ {this};
     costing::TBulletCartridgeCost cost_;
 };
 

@@ -195,12 +195,18 @@ char DecimalSeparatorOf(const QLocale& locale)
     return static_cast<char>(symbol.front().unicode());
 }
 
-TDecimalSeparator::TDecimalSeparator()
+TDecimalSeparator::TDecimalSeparator(QWidget* window)
     : value_(DecimalSeparatorOf(QLocale::system()))
 {
+    window->installEventFilter(this);
 }
 
-void TDecimalSeparator::Reread() { value_ = DecimalSeparatorOf(QLocale::system()); }
+bool TDecimalSeparator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        value_ = DecimalSeparatorOf(QLocale::system());
+    return QObject::eventFilter(watched, event);
+}
 
 template <std::size_t Count>
 TFieldTexts<Count>::TFieldTexts(const std::array<QLineEdit*, Count>& edits)

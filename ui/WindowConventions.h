@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -57,13 +58,15 @@ void OnFocusArrival(QWidget* widget, std::function<void()> handler);
 // character a field can hold: ru_RU -> ',', en_US -> '.'.
 char DecimalSeparatorOf(const QLocale& locale);
 
-// The separator a calculator reads and writes with: the system's, read at creation and again
-// whenever the window is told the system's regional settings changed.
-class TDecimalSeparator {
+// The separator a calculator reads and writes with: the system's, read when the window is
+// created and again whenever the system announces that its regional settings changed.
+class TDecimalSeparator : public QObject {
 public:
-    TDecimalSeparator();
+    explicit TDecimalSeparator(QWidget* window);
     char value() const { return value_; }
-    void Reread();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     char value_;
