@@ -100,6 +100,14 @@ inline QString WithSeparator(QString text)
     return text.replace(QLatin1Char('#'), QLatin1Char(DecimalSeparatorOf(QLocale::system())));
 }
 
+// Sets Edit1, Edit2, ... of a calculator to the texts, in that order, "#" standing for the
+// separator.
+inline void FillFields(QWidget* window, const QStringList& texts)
+{
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        EditOf(window, qPrintable(QStringLiteral("Edit%1").arg(k + 1)))->setText(WithSeparator(texts[k]));
+}
+
 inline void ShowAndActivate(QWidget* window)
 {
     window->show();

@@ -128,10 +128,7 @@ private:
 
     void Calculate(QDialog* window, const TCalculation& calculation)
     {
-        for (int k = 0; k < calculation.fields.size(); ++k) {
-            const QByteArray name = "Edit" + QByteArray::number(k + 1);
-            EditOf(window, name.constData())->setText(WithSeparator(calculation.fields[k]));
-        }
+        FillFields(window, calculation.fields);
         const int answeredBefore = boxes->answered;
         QTest::mouseClick(ButtonOf(window, "Button1"), Qt::LeftButton);
         if (calculation.failure.isEmpty()) {

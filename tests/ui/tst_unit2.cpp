@@ -9,11 +9,11 @@ private:
     QLineEdit* Edit(const char* name) { return EditOf(Form2, name); }
     QLabel* Label(const char* name) { return LabelOf(Form2, name); }
 
-    // Field texts for Edit1..Edit8, "#" standing for the separator.
-    void Fill(const QStringList& texts)
+    // Field texts for Edit1..Edit8; a missing one is empty.
+    void Fill(QStringList texts)
     {
-        for (int k = 0; k < 8; ++k)
-            Edit(qPrintable(QStringLiteral("Edit%1").arg(k + 1)))->setText(WithSeparator(texts.value(k)));
+        texts.resize(8);
+        FillFields(Form2, texts);
     }
 
     void Compute() { ButtonOf(Form2, "Button1")->click(); }

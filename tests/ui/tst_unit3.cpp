@@ -9,11 +9,11 @@ private:
     QLineEdit* Edit(const char* name) { return EditOf(Form3, name); }
     QLabel* Label(const char* name) { return LabelOf(Form3, name); }
 
-    // Field texts for Edit1..Edit7, "#" standing for the separator.
-    void Fill(const QStringList& texts)
+    // Field texts for Edit1..Edit7; a missing one is empty.
+    void Fill(QStringList texts)
     {
-        for (int k = 0; k < 7; ++k)
-            Edit(qPrintable(QStringLiteral("Edit%1").arg(k + 1)))->setText(WithSeparator(texts.value(k)));
+        texts.resize(7);
+        FillFields(Form3, texts);
     }
 
     void Compute() { ButtonOf(Form3, "Button1")->click(); }
