@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "Application.h"
+#include "WindowConventions.h"
 
 TForm2* Form2 = nullptr;
 

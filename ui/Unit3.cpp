@@ -1,6 +1,7 @@
 #include "Unit3.h"
 
 #include "Application.h"
+#include "WindowConventions.h"
 
 TForm3* Form3 = nullptr;
 

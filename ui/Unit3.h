@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowConventions.h"
+#include "CostingBridge.h"
 #include "costing.h"
 #include "ui_Unit3.h"
 

@@ -9,11 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRect>
-
-#include <algorithm>
 
 namespace {
 
@@ -178,53 +175,7 @@ void SetFontColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-QColor ToQColor(costing::TColour colour) { return QColor(colour.red, colour.green, colour.blue); }
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
 void OnFocusArrival(QWidget* widget, std::function<void()> handler)
 {
     widget->installEventFilter(new TFocusArrival(std::move(handler), widget));
 }
-
-char DecimalSeparatorOf(const QLocale& locale)
-{
-    const QString symbol = locale.decimalPoint();
-    if (symbol.isEmpty() || symbol.front().unicode() >= 0x80)
-        return '.';
-    return static_cast<char>(symbol.front().unicode());
-}
-
-TDecimalSeparator::TDecimalSeparator(QWidget* window)
-    : value_(DecimalSeparatorOf(QLocale::system()))
-{
-    window->installEventFilter(this);
-}
-
-bool TDecimalSeparator::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::LocaleChange)
-        value_ = DecimalSeparatorOf(QLocale::system());
-    return QObject::eventFilter(watched, event);
-}
-
-template <std::size_t Count>
-TFieldTexts<Count>::TFieldTexts(const std::array<QLineEdit*, Count>& edits)
-    : edits_(edits)
-{
-    for (std::size_t k = 0; k < Count; ++k) {
-        bytes_[k] = edits[k]->text().toUtf8();
-        views_[k] = std::string_view(bytes_[k].constData(), static_cast<std::size_t>(bytes_[k].size()));
-    }
-}
-
-template <std::size_t Count> std::string_view TFieldTexts<Count>::Of(const QLineEdit* edit) const
-{
-    const auto at = std::find(edits_.begin(), edits_.end(), edit);
-    Q_ASSERT(at != edits_.end());
-    return views_[static_cast<std::size_t>(at - edits_.begin())];
-}
-
-// The shot cartridge has eight fields, the bullet cartridge seven.
-template class TFieldTexts<7>;
-template class TFieldTexts<8>;

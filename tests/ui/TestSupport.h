@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Application.h"
+#include "CostingBridge.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
