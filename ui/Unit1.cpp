@@ -7,6 +7,15 @@
 
 TForm1* Form1 = nullptr;
 
+void StartProgram()
+{
+    InitializeApplication();
+    CreateForm(Form1);
+    // The calculators belong to the chooser: they open over it and go when it goes.
+    CreateForm(Form2, Form1);
+    CreateForm(Form3, Form1);
+}
+
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {

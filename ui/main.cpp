@@ -1,7 +1,4 @@
-#include "Application.h"
 #include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
 
 #include <QApplication>
 
@@ -11,13 +8,7 @@ int main(int argc, char* argv[])
     // after it can change what the program does.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
-    InitializeApplication();
-
-    CreateForm(Form1);
-    // The calculators belong to the chooser: they open over it and go when it goes.
-    CreateForm(Form2, Form1);
-    CreateForm(Form3, Form1);
-
+    StartProgram();
     Form1->show();
     const int exitCode = application.exec();
     delete Form1;

@@ -21,15 +21,6 @@
 
 #include <functional>
 
-// The start-up sequence of main(), without the event loop.
-inline void StartProgram()
-{
-    InitializeApplication();
-    CreateForm(Form1);
-    CreateForm(Form2, Form1);
-    CreateForm(Form3, Form1);
-}
-
 struct TSeenBox {
     QString title;
     QString text; // the whole message, from the details when the box shows it shortened
