@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 using namespace costing;
 
@@ -110,136 +113,167 @@ TEST(ShotCartridge, TinyProductsUnderflowSilently)
     EXPECT_EQ(stored.total, 4.9);
 }
 
+// The two costings by their input type, so that one failure machinery serves both cartridges.
+void Calculate(const TShotCartridgeInput& input, TShotCartridgeCost& stored)
+{
+    CostShotCartridge(input, ',', stored);
+}
+void Calculate(const TBulletCartridgeInput& input, TBulletCartridgeCost& stored)
+{
+    CostBulletCartridge(input, ',', stored);
+}
+
+auto StoredValues(const TShotCartridgeCost& cost)
+{
+    return std::tuple(cost.shotCost, cost.powderCost, cost.total);
+}
+auto StoredValues(const TBulletCartridgeCost& cost) { return std::tuple(cost.powderCost, cost.total); }
+
 // What a failed calculation leaves stored, and which message it reports, depends on how far
 // it got: each row starts from the same earlier values.
-struct ShotFailureCase {
-    friend void PrintTo(const ShotFailureCase& row, std::ostream* out) { *out << row.name; }
+template <class Input, class Cost> struct FailureCase {
+    friend void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
     const char* name;
-    TShotCartridgeInput input;
+    Input input;
     std::string message;
-    TShotCartridgeCost left;
+    Cost left;
 };
 
+template <class Input, class Cost> void ExpectStopsAndKeeps(const FailureCase<Input, Cost>& row, Cost earlier)
+{
+    Cost stored = earlier;
+    ExpectFailure([&] { Calculate(row.input, stored); }, row.message);
+    EXPECT_EQ(StoredValues(stored), StoredValues(row.left));
+}
+
+// A worked example with some fields changed.
+template <class Input> Input With(Input input, std::type_identity_t<void (*)(Input&)> change)
+{
+    change(input);
+    return input;
+}
+
+template <class Case> std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+using ShotFailureCase = FailureCase<TShotCartridgeInput, TShotCartridgeCost>;
 class ShotCartridgeFailure : public testing::TestWithParam<ShotFailureCase> { };
 
 const TShotCartridgeCost kEarlier {11, 22, 33};
 
 TEST_P(ShotCartridgeFailure, StopsWhereTheFaultIsAndKeepsWhatWasStored)
 {
-    const ShotFailureCase& row = GetParam();
-    TShotCartridgeCost stored = kEarlier;
-    ExpectFailure([&] { CostShotCartridge(row.input, ',', stored); }, row.message);
-    EXPECT_EQ(stored.shotCost, row.left.shotCost);
-    EXPECT_EQ(stored.powderCost, row.left.powderCost);
-    EXPECT_EQ(stored.total, row.left.total);
-}
-
-TShotCartridgeInput With(void (*change)(TShotCartridgeInput&))
-{
-    TShotCartridgeInput input = WorkedShotCartridge();
-    change(input);
-    return input;
+    ExpectStopsAndKeeps(GetParam(), kEarlier);
 }
 
 const ShotFailureCase kShotFailures[] = {
-    {"ShotPriceReadBeforePowderPrice", With([](TShotCartridgeInput& in) {
-         in.shotPricePerKg = "x4";
-         in.powderCanPrice = "x1";
-     }),
+    {"ShotPriceReadBeforePowderPrice",
+        With(WorkedShotCartridge(),
+            [](TShotCartridgeInput& in) {
+                in.shotPricePerKg = "x4";
+                in.powderCanPrice = "x1";
+            }),
         ConversionMessage("x4"), kEarlier},
-    {"ShotChargeReadFirst", With([](TShotCartridgeInput& in) {
-         in.shotChargeGrams = "";
-         in.shotPricePerKg = "";
-     }),
+    {"ShotChargeReadFirst",
+        With(WorkedShotCartridge(),
+            [](TShotCartridgeInput& in) {
+                in.shotChargeGrams = "";
+                in.shotPricePerKg = "";
+            }),
         ConversionMessage(""), kEarlier},
-    {"PowderDivisionByZero", With([](TShotCartridgeInput& in) {
-         in.powderInCanGrams = "0";
-         in.primerPrice = "bad";
-     }),
+    {"PowderDivisionByZero",
+        With(WorkedShotCartridge(),
+            [](TShotCartridgeInput& in) {
+                in.powderInCanGrams = "0";
+                in.primerPrice = "bad";
+            }),
         "Floating point division by zero", {3, 22, 33}},
-    {"ZeroChargeOverZeroCan", With([](TShotCartridgeInput& in) {
-         in.powderInCanGrams = "0";
-         in.powderChargeGrams = "0";
-     }),
+    {"ZeroChargeOverZeroCan",
+        With(WorkedShotCartridge(),
+            [](TShotCartridgeInput& in) {
+                in.powderInCanGrams = "0";
+                in.powderChargeGrams = "0";
+            }),
         "Invalid floating point operation", {3, 22, 33}},
-    {"ZeroPriceOverZeroCan", With([](TShotCartridgeInput& in) {
-         in.powderInCanGrams = "0";
-         in.powderCanPrice = "-0";
-     }),
+    {"ZeroPriceOverZeroCan",
+        With(WorkedShotCartridge(),
+            [](TShotCartridgeInput& in) {
+                in.powderInCanGrams = "0";
+                in.powderCanPrice = "-0";
+            }),
         "Invalid floating point operation", {3, 22, 33}},
-    {"BadCaseAfterBothSubtotals", With([](TShotCartridgeInput& in) { in.casePrice = "1.5"; }),
+    {"BadCaseAfterBothSubtotals",
+        With(WorkedShotCartridge(), [](TShotCartridgeInput& in) { in.casePrice = "1.5"; }),
         ConversionMessage("1.5"), {3, 2.4, 33}},
-    {"ProductBeyondExtended", With([](TShotCartridgeInput& in) {
-         in.shotChargeGrams = "1e4000";
-         in.shotPricePerKg = "1e4000";
-     }),
+    {"ProductBeyondExtended",
+        With(WorkedShotCartridge(),
+            [](TShotCartridgeInput& in) {
+                in.shotChargeGrams = "1e4000";
+                in.shotPricePerKg = "1e4000";
+            }),
         "Floating point overflow", kEarlier},
-    {"ShotCostBeyondDouble", With([](TShotCartridgeInput& in) { in.shotChargeGrams = "1e400"; }),
+    {"ShotCostBeyondDouble",
+        With(WorkedShotCartridge(), [](TShotCartridgeInput& in) { in.shotChargeGrams = "1e400"; }),
         "Floating point overflow", kEarlier},
-    {"SumBeyondExtended", With([](TShotCartridgeInput& in) {
-         in.primerPrice = "1e4932";
-         in.wadPrice = "1e4932";
-     }),
+    {"SumBeyondExtended",
+        With(WorkedShotCartridge(),
+            [](TShotCartridgeInput& in) {
+                in.primerPrice = "1e4932";
+                in.wadPrice = "1e4932";
+            }),
         "Floating point overflow", {3, 2.4, 33}},
-    {"TotalBeyondDouble", With([](TShotCartridgeInput& in) { in.casePrice = "1e309"; }),
+    {"TotalBeyondDouble",
+        With(WorkedShotCartridge(), [](TShotCartridgeInput& in) { in.casePrice = "1e309"; }),
         "Floating point overflow", {3, 2.4, 33}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Costing, ShotCartridgeFailure, testing::ValuesIn(kShotFailures),
-    [](const testing::TestParamInfo<ShotFailureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Costing, ShotCartridgeFailure, testing::ValuesIn(kShotFailures), CaseName<ShotFailureCase>);
 
-struct BulletFailureCase {
-    friend void PrintTo(const BulletFailureCase& row, std::ostream* out) { *out << row.name; }
-    const char* name;
-    TBulletCartridgeInput input;
-    std::string message;
-    TBulletCartridgeCost left;
-};
-
+using BulletFailureCase = FailureCase<TBulletCartridgeInput, TBulletCartridgeCost>;
 class BulletCartridgeFailure : public testing::TestWithParam<BulletFailureCase> { };
 
 const TBulletCartridgeCost kEarlierBullet {44, 55};
 
 TEST_P(BulletCartridgeFailure, StopsWhereTheFaultIsAndKeepsWhatWasStored)
 {
-    const BulletFailureCase& row = GetParam();
-    TBulletCartridgeCost stored = kEarlierBullet;
-    ExpectFailure([&] { CostBulletCartridge(row.input, ',', stored); }, row.message);
-    EXPECT_EQ(stored.powderCost, row.left.powderCost);
-    EXPECT_EQ(stored.total, row.left.total);
-}
-
-TBulletCartridgeInput WithBullet(void (*change)(TBulletCartridgeInput&))
-{
-    TBulletCartridgeInput input = WorkedBulletCartridge();
-    change(input);
-    return input;
+    ExpectStopsAndKeeps(GetParam(), kEarlierBullet);
 }
 
 const BulletFailureCase kBulletFailures[] = {
-    {"PowderChargeReadBeforeBullet", WithBullet([](TBulletCartridgeInput& in) {
-         in.powderChargeGrams = "";
-         in.bulletPrice = "";
-     }),
+    {"PowderChargeReadBeforeBullet",
+        With(WorkedBulletCartridge(),
+            [](TBulletCartridgeInput& in) {
+                in.powderChargeGrams = "";
+                in.bulletPrice = "";
+            }),
         ConversionMessage(""), kEarlierBullet},
-    {"DivisionByZeroBeforeBulletIsRead", WithBullet([](TBulletCartridgeInput& in) {
-         in.powderInCanGrams = "0";
-         in.bulletPrice = "?";
-     }),
+    {"DivisionByZeroBeforeBulletIsRead",
+        With(WorkedBulletCartridge(),
+            [](TBulletCartridgeInput& in) {
+                in.powderInCanGrams = "0";
+                in.bulletPrice = "?";
+            }),
         "Floating point division by zero", kEarlierBullet},
-    {"ZeroChargeOverZeroCan", WithBullet([](TBulletCartridgeInput& in) {
-         in.powderInCanGrams = "0";
-         in.powderChargeGrams = ",";
-     }),
+    {"ZeroChargeOverZeroCan",
+        With(WorkedBulletCartridge(),
+            [](TBulletCartridgeInput& in) {
+                in.powderInCanGrams = "0";
+                in.powderChargeGrams = ",";
+            }),
         "Invalid floating point operation", kEarlierBullet},
-    {"BadCaseKeepsNewPowderCost", WithBullet([](TBulletCartridgeInput& in) { in.casePrice = "1 0"; }),
+    {"BadCaseKeepsNewPowderCost",
+        With(WorkedBulletCartridge(), [](TBulletCartridgeInput& in) { in.casePrice = "1 0"; }),
         ConversionMessage("1 0"), {3.5, 55}},
-    {"TotalBeyondDouble", WithBullet([](TBulletCartridgeInput& in) { in.bulletPrice = "-1e309"; }),
+    {"TotalBeyondDouble",
+        With(WorkedBulletCartridge(), [](TBulletCartridgeInput& in) { in.bulletPrice = "-1e309"; }),
         "Floating point overflow", {3.5, 55}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Costing, BulletCartridgeFailure, testing::ValuesIn(kBulletFailures),
-    [](const testing::TestParamInfo<BulletFailureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Costing, BulletCartridgeFailure, testing::ValuesIn(kBulletFailures), CaseName<BulletFailureCase>);
 
 // Thresholds belong to the cheaper band; one unit in the last place above moves to the next.
 struct VerdictCase {
@@ -276,8 +310,7 @@ const VerdictCase kShotVerdicts[] = {
     {"TwentyFiveOhOne", 25.01, "Слишком дорого!", kRed, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Costing, ShotVerdict, testing::ValuesIn(kShotVerdicts),
-    [](const testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Costing, ShotVerdict, testing::ValuesIn(kShotVerdicts), CaseName<VerdictCase>);
 
 class BulletVerdict : public testing::TestWithParam<VerdictCase> { };
 
@@ -300,8 +333,7 @@ const VerdictCase kBulletVerdicts[] = {
     {"FiftyFiveAndAHalf", 55.5, "Слишком дорого!", kRed, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Costing, BulletVerdict, testing::ValuesIn(kBulletVerdicts),
-    [](const testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Costing, BulletVerdict, testing::ValuesIn(kBulletVerdicts), CaseName<VerdictCase>);
 
 // A total of exactly 8 (shot) or 15 (bullet) reaches the threshold through the real formulas.
 TEST(Verdicts, ThresholdTotalsFromFieldTexts)
@@ -311,9 +343,10 @@ TEST(Verdicts, ThresholdTotalsFromFieldTexts)
     EXPECT_EQ(shot.total, 8.0);
     EXPECT_EQ(ShotCartridgeVerdict(shot.total).text, "Супер цена!");
 
+    // 700 x 1.0714285714285714 / 500 falls just below 1.5 in extended and is stored as 1.5.
     TBulletCartridgeCost bullet;
     CostBulletCartridge({"10", "2", "700", "500", "1,5", "0", "1,0714285714285714"}, ',', bullet);
-    CostBulletCartridge({"15", "0", "0", "1", "0", "0", "0"}, ',', bullet);
+    EXPECT_EQ(bullet.powderCost, 1.5);
     EXPECT_EQ(bullet.total, 15.0);
     EXPECT_EQ(BulletCartridgeVerdict(bullet.total).text, "Отличная цена!");
 }
