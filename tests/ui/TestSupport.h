@@ -118,3 +118,55 @@ inline QStringList FocusPathByKeys(QWidget* start, Qt::Key key, Qt::KeyboardModi
     }
     return path;
 }
+
+// Drives one calculator as its window tests need it: controls by name, fields in the order
+// Edit1, Edit2, ..., its compute button by program or by mouse, and a fresh window for each test.
+template <class Form> class TCalculatorDriver {
+public:
+    TCalculatorDriver(Form*& form, int fieldCount)
+        : form_(form)
+        , fieldCount_(fieldCount)
+    {
+    }
+
+    QLineEdit* Edit(const char* name) const { return EditOf(form_, name); }
+    QLabel* Label(const char* name) const { return LabelOf(form_, name); }
+    QPushButton* Button(const char* name) const { return ButtonOf(form_, name); }
+
+    // Field texts for Edit1, Edit2, ..., "#" standing for the separator; a missing one is empty.
+    void Fill(QStringList texts) const
+    {
+        texts.resize(fieldCount_);
+        FillFields(form_, texts);
+    }
+
+    void Compute() const { Button("Button1")->click(); }
+
+    // As a user does it: each field emptied and typed into, then a mouse click on the compute
+    // button, which moves the focus there first.
+    void TypeAndClickCompute(QStringList texts) const
+    {
+        texts.resize(fieldCount_);
+        for (qsizetype k = 0; k < texts.size(); ++k) {
+            QLineEdit* edit = EditOf(form_, qPrintable(QStringLiteral("Edit%1").arg(k + 1)));
+            QTest::mouseClick(edit, Qt::LeftButton);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, WithSeparator(texts[k]));
+        }
+        QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+    }
+
+    // The calculator as start-up leaves it, then shown and active: every test starts here, so
+    // none depends on what an earlier one left in the window.
+    void Renew() const
+    {
+        delete form_;
+        CreateForm(form_, Form1);
+        ShowAndActivate(form_);
+    }
+
+private:
+    Form*& form_;
+    int fieldCount_;
+};

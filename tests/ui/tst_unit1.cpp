@@ -37,11 +37,10 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        StartProgram();
-        ShowAndActivate(Form1);
-    }
+    void initTestCase() { StartProgram(); }
+
+    // The chooser as the user first meets it, even after a test that closed it.
+    void init() { ShowAndActivate(Form1); }
 
     void startUpCreatesAllWindowsWithTheCalculatorsHidden()
     {
@@ -144,15 +143,24 @@ private slots:
         }
     }
 
-    void labelsAreSizedToTheirText()
+    // Labels take the size of their text when their window is first shown, whatever the
+    // definition said: a calculator made anew, one of its captions lengthened while hidden.
+    void labelsAreSizedToTheirTextWhenFirstShown()
     {
-        for (QWidget* window :
-            {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
+        delete Form3;
+        CreateForm(Form3, Form1);
+        QLabel* caption = LabelOf(Form3, "Label2");
+        const int designedWidth = caption->width();
+        caption->setText(caption->text() + QStringLiteral(" за штуку"));
+        ShowAndActivate(Form3);
+        QVERIFY(caption->width() > designedWidth);
+        for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form3)}) {
             for (const QLabel* label : window->findChildren<QLabel*>()) {
                 QCOMPARE(label->size(), label->sizeHint());
                 QVERIFY(!label->autoFillBackground());
             }
         }
+        Form3->close();
     }
 
     // Last, as it ends the program: closing the chooser asks nothing and ends the event loop,

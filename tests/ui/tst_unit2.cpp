@@ -6,24 +6,17 @@ class TestUnit2 : public QObject {
     Q_OBJECT
 
 private:
-    QLineEdit* Edit(const char* name) { return EditOf(Form2, name); }
-    QLabel* Label(const char* name) { return LabelOf(Form2, name); }
+    const TCalculatorDriver<TForm2> shot {Form2, 8};
 
-    // Field texts for Edit1..Edit8; a missing one is empty.
-    void Fill(QStringList texts)
-    {
-        texts.resize(8);
-        FillFields(Form2, texts);
-    }
-
-    void Compute() { ButtonOf(Form2, "Button1")->click(); }
+    QLineEdit* Edit(const char* name) { return shot.Edit(name); }
+    QLabel* Label(const char* name) { return shot.Label(name); }
+    void Fill(const QStringList& texts) { shot.Fill(texts); }
+    void Compute() { shot.Compute(); }
 
 private slots:
-    void initTestCase()
-    {
-        StartProgram();
-        ShowAndActivate(Form2);
-    }
+    void initTestCase() { StartProgram(); }
+
+    void init() { shot.Renew(); }
 
     void firstOpeningHasTheFocusOnTheFirstPowderField()
     {
@@ -71,7 +64,7 @@ private slots:
         TBoxAnswerer boxes;
         QTest::keyClick(Edit(qPrintable(from)), Qt::Key(key),
             key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        QTRY_COMPARE(QApplication::focusWidget(), ButtonOf(Form2, "Button1"));
+        QTRY_COMPARE(QApplication::focusWidget(), shot.Button("Button1"));
         QCOMPARE(boxes.seen.size(), messages);
         if (messages > 0) {
             const TSeenBox& box = boxes.seen.front();
@@ -88,39 +81,56 @@ private slots:
 
     void calculationWritesMoneyTextAndVerdict_data()
     {
+        QTest::addColumn<QStringList>("before"); // an earlier calculation, when the row needs one
         QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("warning");
         // Edit1 can price, Edit2 in can, Edit3 charge, Edit4 shot per kg, Edit5 shot charge,
         // Edit6 wad, Edit7 primer, Edit8 case.
-        QTest::newRow("worked example")
-            << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "0"} << "7#9 руб."
+        const QStringList tooDear {"600", "500", "2", "100", "30", "1", "1#5", "20"};
+        QTest::newRow("worked example, typed and clicked")
+            << QStringList() << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "0"} << true
+            << "7#9 руб."
             << "Супер цена!" << QColor(0, 128, 0) << "";
         QTest::newRow("too dear warns")
-            << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "20"} << "27#9 руб."
+            << QStringList() << tooDear << false << "27#9 руб."
             << "Слишком дорого!" << QColor(255, 0, 0) << "Легче в магазине купить!";
         QTest::newRow("good price clears the warning")
-            << QStringList {"0", "500", "0", "0", "0", "0", "10", "0"} << "10 руб."
+            << tooDear << QStringList {"0", "500", "0", "0", "0", "0", "10", "0"} << false << "10 руб."
             << "Хорошая цена" << QColor(0, 0, 0) << "";
-        QTest::newRow("dear") << QStringList {"0", "500", "0", "0", "0", "0", "25", "0"} << "25 руб."
+        QTest::newRow("dear") << QStringList() << QStringList {"0", "500", "0", "0", "0", "0", "25", "0"}
+                              << false << "25 руб."
                               << "Дороговато.." << QColor(255, 0, 0) << "";
         QTest::newRow("exactly eight grades cheapest")
-            << QStringList {"0", "500", "0", "0", "0", "0", "8", "0"} << "8 руб."
+            << tooDear << QStringList {"0", "500", "0", "0", "0", "0", "8", "0"} << false << "8 руб."
             << "Супер цена!" << QColor(0, 128, 0) << "";
     }
 
     void calculationWritesMoneyTextAndVerdict()
     {
+        QFETCH(QStringList, before);
         QFETCH(QStringList, fields);
+        QFETCH(bool, typed);
         QFETCH(QString, money);
         QFETCH(QString, verdict);
         QFETCH(QColor, colour);
         QFETCH(QString, warning);
-        Fill(fields);
         TBoxAnswerer boxes;
-        Compute();
+        if (!before.isEmpty()) {
+            Fill(before);
+            Compute();
+            QCOMPARE(Label("Label19")->text(), QStringLiteral("Легче в магазине купить!"));
+        }
+        if (typed) {
+            shot.TypeAndClickCompute(fields);
+            QCOMPARE(QApplication::focusWidget(), shot.Button("Button1"));
+        } else {
+            Fill(fields);
+            Compute();
+        }
         QCOMPARE(boxes.seen.size(), 0);
         QCOMPARE(Label("Label10")->text(), WithSeparator(money));
         QCOMPARE(Label("Label11")->text(), verdict);
@@ -174,7 +184,7 @@ private slots:
     {
         Fill({"600", "500", "2", "100", "30", "1", "1#5", "20"});
         Compute();
-        ButtonOf(Form2, "Button2")->click();
+        shot.Button("Button2")->click();
         for (int k = 1; k <= 8; ++k)
             QVERIFY(Edit(qPrintable(QStringLiteral("Edit%1").arg(k)))->text().isEmpty());
         QVERIFY(Label("Label19")->text().isEmpty());
@@ -193,7 +203,6 @@ private slots:
 
     void reopeningOnTheComputeButtonIsNoArrival()
     {
-        ShowAndActivate(Form2);
         Fill({"600", "500", "2", "100", "30", "1", "1#5", ""});
         Edit("Edit4")->setFocus();
         TBoxAnswerer boxes;
@@ -201,7 +210,7 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
         Form2->close();
         ShowAndActivate(Form2);
-        QCOMPARE(QApplication::focusWidget(), ButtonOf(Form2, "Button1"));
+        QCOMPARE(QApplication::focusWidget(), shot.Button("Button1"));
         QCOMPARE(boxes.seen.size(), 1);
     }
 

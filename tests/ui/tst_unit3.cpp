@@ -6,24 +6,17 @@ class TestUnit3 : public QObject {
     Q_OBJECT
 
 private:
-    QLineEdit* Edit(const char* name) { return EditOf(Form3, name); }
-    QLabel* Label(const char* name) { return LabelOf(Form3, name); }
+    const TCalculatorDriver<TForm3> bullet {Form3, 7};
 
-    // Field texts for Edit1..Edit7; a missing one is empty.
-    void Fill(QStringList texts)
-    {
-        texts.resize(7);
-        FillFields(Form3, texts);
-    }
-
-    void Compute() { ButtonOf(Form3, "Button1")->click(); }
+    QLineEdit* Edit(const char* name) { return bullet.Edit(name); }
+    QLabel* Label(const char* name) { return bullet.Label(name); }
+    void Fill(const QStringList& texts) { bullet.Fill(texts); }
+    void Compute() { bullet.Compute(); }
 
 private slots:
-    void initTestCase()
-    {
-        StartProgram();
-        ShowAndActivate(Form3);
-    }
+    void initTestCase() { StartProgram(); }
+
+    void init() { bullet.Renew(); }
 
     void firstOpening()
     {
@@ -31,8 +24,8 @@ private slots:
         QCOMPARE(Label("Label1")->text(), QStringLiteral("много"));
         QCOMPARE(Label("Label15")->text(), QStringLiteral("Ща посчитаем...."));
         QCOMPARE(FontColour(Label("Label15")), QApplication::palette().color(QPalette::WindowText));
-        QCOMPARE(ButtonOf(Form3, "Button1")->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(ButtonOf(Form3, "Button2")->cursor().shape(), Qt::ForbiddenCursor);
+        QCOMPARE(bullet.Button("Button1")->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(bullet.Button("Button2")->cursor().shape(), Qt::ForbiddenCursor);
     }
 
     void tabOrderLeavesThePowderChargeLast()
@@ -54,44 +47,62 @@ private slots:
         Edit("Edit6")->setFocus();
         TBoxAnswerer boxes;
         QTest::keyClick(Edit("Edit6"), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), ButtonOf(Form3, "Button1"));
+        QTRY_COMPARE(QApplication::focusWidget(), bullet.Button("Button1"));
         QCOMPARE(boxes.Texts(), QStringList {"Введите числа во все поля"});
         QCOMPARE(boxes.seen.front().icon, QMessageBox::NoIcon);
     }
 
     void calculationWritesMoneyTextAndVerdict_data()
     {
+        QTest::addColumn<QStringList>("before"); // an earlier calculation, when the row needs one
         QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QColor>("colour");
         // Edit1 bullet, Edit2 wad, Edit3 can price, Edit4 in can, Edit5 primer, Edit6 case,
         // Edit7 powder charge.
-        QTest::newRow("worked example")
-            << QStringList {"10", "2", "700", "500", "1#5", "0", "2#5"} << "17 руб."
+        const QStringList tooDear {"56", "0", "0", "1", "0", "0", "0"};
+        QTest::newRow("worked example, typed and clicked")
+            << QStringList() << QStringList {"10", "2", "700", "500", "1#5", "0", "2#5"} << true << "17 руб."
             << "Нормально..." << QColor(0, 0, 0);
-        QTest::newRow("too dear") << QStringList {"56", "0", "0", "1", "0", "0", "0"} << "56 руб."
+        QTest::newRow("too dear") << QStringList() << tooDear << false << "56 руб."
                                   << "Слишком дорого!" << QColor(255, 0, 0);
-        QTest::newRow("then cheap") << QStringList {"14", "0", "0", "1", "0", "0", "0"} << "14 руб."
+        QTest::newRow("then cheap") << tooDear << QStringList {"14", "0", "0", "1", "0", "0", "0"} << false
+                                    << "14 руб."
                                     << "Отличная цена!" << QColor(0, 128, 0);
         QTest::newRow("exactly fifteen grades cheapest")
-            << QStringList {"15", "0", "0", "1", "0", "0", "0"} << "15 руб."
+            << QStringList() << QStringList {"15", "0", "0", "1", "0", "0", "0"} << false << "15 руб."
             << "Отличная цена!" << QColor(0, 128, 0);
-        QTest::newRow("fifty-five is dear") << QStringList {"55", "0", "0", "1", "0", "0", "0"} << "55 руб."
-                                            << "Дороговато..." << QColor(255, 0, 0);
-        QTest::newRow("negative") << QStringList {"-4", "0", "0", "1", "0", "0", "0"} << "-4 руб."
+        QTest::newRow("fifty-five is dear")
+            << QStringList() << QStringList {"55", "0", "0", "1", "0", "0", "0"} << false << "55 руб."
+            << "Дороговато..." << QColor(255, 0, 0);
+        QTest::newRow("negative") << QStringList() << QStringList {"-4", "0", "0", "1", "0", "0", "0"}
+                                  << false << "-4 руб."
                                   << "Отличная цена!" << QColor(0, 128, 0);
     }
 
     void calculationWritesMoneyTextAndVerdict()
     {
+        QFETCH(QStringList, before);
         QFETCH(QStringList, fields);
+        QFETCH(bool, typed);
         QFETCH(QString, money);
         QFETCH(QString, verdict);
         QFETCH(QColor, colour);
-        Fill(fields);
         TBoxAnswerer boxes;
-        Compute();
+        if (!before.isEmpty()) {
+            Fill(before);
+            Compute();
+            QCOMPARE(Label("Label15")->text(), QStringLiteral("Слишком дорого!"));
+        }
+        if (typed) {
+            bullet.TypeAndClickCompute(fields);
+            QCOMPARE(QApplication::focusWidget(), bullet.Button("Button1"));
+        } else {
+            Fill(fields);
+            Compute();
+        }
         QCOMPARE(boxes.seen.size(), 0);
         QCOMPARE(Label("Label1")->text(), WithSeparator(money));
         QCOMPARE(Label("Label15")->text(), verdict);
@@ -100,20 +111,22 @@ private slots:
 
     void failureNamesThePowderChargeFirst()
     {
+        Fill({"10", "2", "700", "500", "1#5", "0", "2#5"});
+        Compute();
         Fill({"", "2", "700", "500", "1#5", "0", ""});
         TBoxAnswerer boxes;
         Compute();
         QCOMPARE(boxes.Texts(), QStringList {"'' is not a valid floating point value."});
         QCOMPARE(boxes.seen.front().icon, QMessageBox::Critical);
-        QCOMPARE(Label("Label1")->text(), WithSeparator("-4 руб."));
-        QCOMPARE(Label("Label15")->text(), QStringLiteral("Отличная цена!"));
+        QCOMPARE(Label("Label1")->text(), QStringLiteral("17 руб."));
+        QCOMPARE(Label("Label15")->text(), QStringLiteral("Нормально..."));
     }
 
     void clearingEmptiesAllSevenFieldsOnly()
     {
         Fill({"10", "2", "700", "500", "1#5", "0", "2#5"});
         Compute();
-        ButtonOf(Form3, "Button2")->click();
+        bullet.Button("Button2")->click();
         for (int k = 1; k <= 7; ++k)
             QVERIFY(Edit(qPrintable(QStringLiteral("Edit%1").arg(k)))->text().isEmpty());
         QCOMPARE(Label("Label1")->text(), QStringLiteral("17 руб."));
