@@ -1,30 +1,24 @@
 #!/usr/bin/env bash
 # Builds the field-reading fuzzer with clang and runs it for a bounded time:
-#   fuzz/run.sh [seconds]     default 60, and never more than 60
+#   fuzz/run.sh [seconds]     default 60
 # Exits non-zero on any crash, wrong answer, leak, timeout or sanitizer report; the input that
 # caused it is kept under build-fuzz/artifacts/. The committed seed corpus stays as it is: the
 # run grows a scratch copy that is thrown away afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-readonly max_seconds=60
-seconds=${1:-$max_seconds}
+seconds=${1:-60}
 if [[ ! $seconds =~ ^[0-9]+$ ]] || ((seconds == 0)); then
-    echo "usage: $0 [seconds]   (1 to $max_seconds)" >&2
+    echo "usage: $0 [seconds]" >&2
     exit 2
-fi
-if ((seconds > max_seconds)); then
-    echo "Capping the run at $max_seconds s." >&2
-    seconds=$max_seconds
 fi
 
 tools/install-missing.sh clang libclang-rt-14-dev cmake make
 
 build=build-fuzz
-# Optimised like a release, so a minute covers more inputs; the sanitizers still see everything.
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOR_BUILD_UI=OFF \
-    -DVELMOR_BUILD_BENCHMARKS=OFF -DBUILD_TESTING=OFF -DVELMOR_FUZZ=ON >/dev/null
-cmake --build "$build" --target read_amount_fuzzer -j"$(nproc)"
+# Optimised like a release, so a run covers more inputs; the sanitizers still see everything.
+cmake --preset fuzzing >/dev/null
+cmake --build --preset fuzzing -j"$(nproc)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
