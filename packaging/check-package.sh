@@ -4,10 +4,10 @@
 # program the way a desktop would (the Exec line of the installed entry) on a private X server,
 # waits for its window, ends it, reads a result from its accessibility tree, and removes the package,
 # leaving the machine as it found it.
-#   Usage: packaging/check-package.sh <build-dir>     (as root on Debian 12; CI runs it)
-# A build directory that does not exist yet is configured for a Release build of the program alone,
-# with Debian's hardening flags; an existing one keeps its configuration, which must be a release one.
-# Logs go to <build-dir>/package-check/; the tail of the one that matters is shown on a failure.
+#   Usage: packaging/check-package.sh     (as root on Debian 12; CI runs it)
+# It builds with the "package" preset (CMakePresets.json) in build-package/: a Release build of the
+# program alone, with Debian's hardening flags.
+# Logs go to build-package/package-check/; the tail of the one that matters is shown on a failure.
 set -euo pipefail
 umask 022
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
@@ -56,8 +56,8 @@ if [[ ${1:-} == --inside-x ]]; then
     exit 1
 fi
 
-if (($# != 1)); then
-    echo "usage: $0 <build-dir>" >&2
+if (($# != 0)); then
+    echo "usage: $0" >&2
     exit 2
 fi
 if [[ $(id -u) -ne 0 ]]; then
@@ -67,7 +67,7 @@ fi
 
 script=$(realpath "$0")
 source_dir=$(dirname "$(dirname "$script")")
-build_dir=$(realpath -m "$1")
+build_dir=$source_dir/build-package
 work=$build_dir/package-check
 begun=$SECONDS
 
@@ -125,37 +125,20 @@ step "Tools"
 needed=(cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation
         dpkg-dev lintian desktop-file-utils appstream xvfb xauth x11-utils xdotool
         dbus dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0)
-missing=()
-for package in "${needed[@]}"; do
-    dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "   installing: ${missing[*]}"
-    quietly apt-update 600 apt-get update -qq
-    quietly apt-tools 1800 apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+quietly apt-tools 1800 "$source_dir/tools/install-missing.sh" "${needed[@]}"
 ok "all of: ${needed[*]}"
 
 step "Build ($build_dir)"
-if [[ ! -f $build_dir/CMakeCache.txt ]]; then
-    # Debian's own compiler and linker flags, hardening included, as a package built by
-    # dpkg-buildpackage would get them; CMake reads no CPPFLAGS, so they join CXXFLAGS.
-    flags() { (cd "$source_dir" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
-    CXXFLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" LDFLAGS=$(flags LDFLAGS) \
-        quietly configure 600 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DVELMOR_BUILD_BENCHMARKS=OFF
-    ok "configured a new Release build with Debian's hardening flags"
-else
-    quietly configure 600 cmake -S "$source_dir" -B "$build_dir"
-fi
-cache() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"; }
-build_type=$(cache CMAKE_BUILD_TYPE)
-[[ $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]] ||
-    fail "the build type is '${build_type}': a package is made from a Release or RelWithDebInfo build"
-[[ "$(cache CMAKE_CXX_FLAGS) $(cache CMAKE_EXE_LINKER_FLAGS)" != *-fsanitize* ]] ||
-    fail "this build is instrumented with sanitizers: not a build to package"
-[[ -f $build_dir/CPackConfig.cmake ]] || fail "no CPackConfig.cmake: is VELMOR_BUILD_UI off in this build?"
-quietly build 3600 cmake --build "$build_dir" --target velmor velmor_packaging_files -j "$(nproc)"
+# Debian's own compiler and linker flags, hardening included, as a package built by
+# dpkg-buildpackage would get them; CMake reads no CPPFLAGS, so they join CXXFLAGS. They count
+# when the tree is first configured.
+flags() { (cd "$source_dir" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
+(
+    cd "$source_dir"
+    CXXFLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" LDFLAGS=$(flags LDFLAGS) quietly configure 600 cmake --preset package
+    quietly build 3600 cmake --build --preset package -j "$(nproc)"
+)
+build_type=$(sed -n "s/^CMAKE_BUILD_TYPE:[A-Z]*=//p" "$build_dir/CMakeCache.txt")
 ok "built the velmor target ($build_type)"
 
 step "Package"
