@@ -7,8 +7,8 @@
 // result. The same drawings and packages give the same bytes on every run, which is what
 // tools/check-art.sh relies on.
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QProcess>
@@ -119,11 +119,9 @@ void Run(const QDir& art, const QDir& out)
 
 int main(int argc, char* argv[])
 {
-    // Only the image plugins are needed; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments().mid(1);
+    // The image plugins need an application object, not a screen.
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: render-art <art folder> <output folder>\n");
         return 2;
