@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 
 tools/install-missing.sh librsvg2-bin
-[[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" >/dev/null
+[[ -f $build/CMakeCache.txt ]] || cmake --preset developer >/dev/null
 cmake --build "$build" --target render-art >/dev/null
 
 rendered=$(mktemp -d)
