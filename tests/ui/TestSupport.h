@@ -155,6 +155,18 @@ public:
             QTest::keyClicks(edit, WithSeparator(texts[k]));
         }
         QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), Button("Button1"));
+    }
+
+    // One calculation, typed and clicked as a user does it, or filled and clicked by program.
+    void Calculate(const QStringList& texts, bool typed) const
+    {
+        if (typed) {
+            TypeAndClickCompute(texts);
+        } else {
+            Fill(texts);
+            Compute();
+        }
     }
 
     // The calculator as start-up leaves it, then shown and active: every test starts here, so

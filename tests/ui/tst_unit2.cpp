@@ -120,17 +120,10 @@ private slots:
         QFETCH(QString, warning);
         TBoxAnswerer boxes;
         if (!before.isEmpty()) {
-            Fill(before);
-            Compute();
+            shot.Calculate(before, false);
             QCOMPARE(Label("Label19")->text(), QStringLiteral("Легче в магазине купить!"));
         }
-        if (typed) {
-            shot.TypeAndClickCompute(fields);
-            QCOMPARE(QApplication::focusWidget(), shot.Button("Button1"));
-        } else {
-            Fill(fields);
-            Compute();
-        }
+        shot.Calculate(fields, typed);
         QCOMPARE(boxes.seen.size(), 0);
         QCOMPARE(Label("Label10")->text(), WithSeparator(money));
         QCOMPARE(Label("Label11")->text(), verdict);

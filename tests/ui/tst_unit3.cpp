@@ -92,17 +92,10 @@ private slots:
         QFETCH(QColor, colour);
         TBoxAnswerer boxes;
         if (!before.isEmpty()) {
-            Fill(before);
-            Compute();
+            bullet.Calculate(before, false);
             QCOMPARE(Label("Label15")->text(), QStringLiteral("Слишком дорого!"));
         }
-        if (typed) {
-            bullet.TypeAndClickCompute(fields);
-            QCOMPARE(QApplication::focusWidget(), bullet.Button("Button1"));
-        } else {
-            Fill(fields);
-            Compute();
-        }
+        bullet.Calculate(fields, typed);
         QCOMPARE(boxes.seen.size(), 0);
         QCOMPARE(Label("Label1")->text(), WithSeparator(money));
         QCOMPARE(Label("Label15")->text(), verdict);
