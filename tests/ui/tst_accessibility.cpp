@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 
 #include <QAccessible>
+#include <QScopeGuard>
 
-// What a keyboard and a screen-reader user rely on: names for every field and button, and a
-// full costing without the mouse. (That a changed result is announced needs a live
-// accessibility bus; the installed program's check reads it over AT-SPI.)
+// What a keyboard and a screen-reader user rely on: names for every field and button, captions
+// tied to their fields, a chooser that is a window with its prompt, results announced where the
+// focus is, and a full costing without the mouse. (What Orca itself makes of all this is checked
+// on the installed program, tests/installed/run-orca-check.sh.)
 class TestAccessibility : public QObject {
     Q_OBJECT
 
@@ -12,6 +14,64 @@ private:
     static QString AccessibleName(QWidget* widget)
     {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    }
+
+    // The objects a widget names in one kind of relation, in the order assistive technology
+    // reads them.
+    static QList<QObject*> Related(QWidget* widget, QAccessible::Relation relation)
+    {
+        QList<QObject*> related;
+        const auto pairs = QAccessible::queryAccessibleInterface(widget)->relations(relation);
+        for (const auto& [other, kind] : pairs)
+            related << other->object();
+        return related;
+    }
+
+    struct TAppearance {
+        QAccessible::Role role;
+        QString name;
+    };
+
+    // Every object that appears while the handler is installed, with its role and name at that
+    // moment; accessibility is switched on for the while, as a screen reader would.
+    class TAppearances {
+    public:
+        TAppearances()
+        {
+            QAccessible::setActive(true);
+            previous_ = QAccessible::installUpdateHandler(&Record);
+            seen().clear();
+        }
+        ~TAppearances()
+        {
+            QAccessible::installUpdateHandler(previous_);
+            QAccessible::setActive(false);
+        }
+        static QList<TAppearance>& seen()
+        {
+            static QList<TAppearance> appearances;
+            return appearances;
+        }
+
+    private:
+        static void Record(QAccessibleEvent* event)
+        {
+            if (event->type() != QAccessible::ObjectShow)
+                return;
+            if (QAccessibleInterface* shown = event->accessibleInterface())
+                seen().append({shown->role(), shown->text(QAccessible::Name)});
+        }
+        QAccessible::UpdateHandler previous_;
+    };
+
+    static QStringList NotificationsIn(const QList<TAppearance>& appearances)
+    {
+        QStringList notifications;
+        for (const TAppearance& appearance : appearances) {
+            if (appearance.role == QAccessible::Notification)
+                notifications << appearance.name;
+        }
+        return notifications;
     }
 
     // Keys go where the focus is, as a user's would.
@@ -73,6 +133,112 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(QString, name);
         QCOMPARE(AccessibleName(EditOf(window, qPrintable(edit))), name);
+    }
+
+    // Every caption line and unit is a label for its field, and the field is labelled by them
+    // in reading order. Orca 43 speaks a field by the first of them, so that one carries the
+    // field's whole name.
+    void captionsAreTiedToTheirFields_data()
+    {
+        QTest::addColumn<QWidget*>("window");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("labels");
+        const auto shot = static_cast<QWidget*>(Form2);
+        const auto bullet = static_cast<QWidget*>(Form3);
+        QTest::newRow("shot can price") << shot << "Edit1" << QStringList {"Label1", "Label14"};
+        QTest::newRow("shot powder in can") << shot << "Edit2" << QStringList {"Label2", "Label16"};
+        QTest::newRow("shot powder charge") << shot << "Edit3" << QStringList {"Label3", "Label17"};
+        QTest::newRow("shot price per kilogram") << shot << "Edit4" << QStringList {"Label4", "Label13"};
+        QTest::newRow("shot charge") << shot << "Edit5" << QStringList {"Label5", "Label12"};
+        QTest::newRow("shot wads") << shot << "Edit6" << QStringList {"Label6", "Label18"};
+        QTest::newRow("shot primer") << shot << "Edit7" << QStringList {"Label7"};
+        QTest::newRow("shot case") << shot << "Edit8" << QStringList {"Label8", "Label15"};
+        QTest::newRow("bullet") << bullet << "Edit1" << QStringList {"Label2"};
+        QTest::newRow("bullet wads") << bullet << "Edit2" << QStringList {"Label3", "Label12"};
+        QTest::newRow("bullet can price") << bullet << "Edit3" << QStringList {"Label4"};
+        QTest::newRow("bullet powder in can") << bullet << "Edit4" << QStringList {"Label5"};
+        QTest::newRow("bullet primer") << bullet << "Edit5" << QStringList {"Label6"};
+        QTest::newRow("bullet case") << bullet << "Edit6" << QStringList {"Label7", "Label13"};
+        QTest::newRow("bullet powder charge") << bullet << "Edit7" << QStringList {"Label9", "Label14"};
+    }
+
+    void captionsAreTiedToTheirFields()
+    {
+        QFETCH(QWidget*, window);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, labels);
+        QLineEdit* field = EditOf(window, qPrintable(edit));
+        QStringList labelledBy;
+        for (QObject* label : Related(field, QAccessible::Label))
+            labelledBy << label->objectName();
+        QCOMPARE(labelledBy, labels);
+        for (const QString& name : labels)
+            QCOMPARE(Related(LabelOf(window, qPrintable(name)), QAccessible::Labelled), QList<QObject*> {field});
+        QCOMPARE(AccessibleName(LabelOf(window, qPrintable(labels.front()))), AccessibleName(field));
+    }
+
+    // Captions of the results are tied to them too, so that no label of a calculator is loose
+    // text but its result, verdict and warning lines.
+    void resultCaptionsAreTiedToTheResults()
+    {
+        QCOMPARE(Related(LabelOf(Form2, "Label9"), QAccessible::Labelled), QList<QObject*> {LabelOf(Form2, "Label10")});
+        QCOMPARE(Related(LabelOf(Form3, "Label8"), QAccessible::Labelled), QList<QObject*> {LabelOf(Form3, "Label1")});
+    }
+
+    void theChooserIsAWindowDescribedByItsPrompt()
+    {
+        QAccessibleInterface* chooser = QAccessible::queryAccessibleInterface(Form1);
+        QCOMPARE(chooser->role(), QAccessible::Window);
+        QCOMPARE(chooser->text(QAccessible::Name), QStringLiteral("Вельмор v 0.1.1"));
+        QCOMPARE(chooser->text(QAccessible::Description), QStringLiteral("Выберите тип собираемого патрона:"));
+    }
+
+    // A calculation that succeeds is announced as a notification, with the result, the verdict
+    // and any warning, while the focus stays on the compute button; a failed one announces
+    // nothing.
+    void resultsAreAnnouncedWhereTheFocusIs_data()
+    {
+        QTest::addColumn<QWidget*>("window");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("announced");
+        const auto shot = static_cast<QWidget*>(Form2);
+        const auto bullet = static_cast<QWidget*>(Form3);
+        QTest::newRow("shot, worked example") << shot << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "0"}
+                                              << QStringList {WithSeparator("7#9 руб. Супер цена!")};
+        QTest::newRow("shot, with the warning")
+            << shot << QStringList {"600", "500", "2", "1050", "30", "1", "1#5", "0"}
+            << QStringList {WithSeparator("36#4 руб. Слишком дорого! Легче в магазине купить!")};
+        QTest::newRow("shot, malformed") << shot << QStringList {"600", "500", "2", "100", "30", "1", "1.5.", "0"}
+                                         << QStringList {};
+        QTest::newRow("bullet, worked example") << bullet << QStringList {"10", "2", "700", "500", "1#5", "0", "2#5"}
+                                                << QStringList {"17 руб. Нормально..."};
+    }
+
+    void resultsAreAnnouncedWhereTheFocusIs()
+    {
+        QFETCH(QWidget*, window);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, announced);
+        FillFields(window, fields);
+        ShowAndActivate(window);
+        const auto leaveAsFound = qScopeGuard([window] {
+            EditOf(window, "Edit1")->setFocus(Qt::OtherFocusReason);
+            window->close();
+            for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+                edit->clear();
+        });
+        QPushButton* compute = ButtonOf(window, "Button1");
+        compute->setFocus(Qt::OtherFocusReason);
+        TBoxAnswerer boxes;
+        QStringList notifications;
+        {
+            const TAppearances appearances;
+            Press(Qt::Key_Return);
+            notifications = NotificationsIn(appearances.seen());
+        }
+        QCOMPARE(notifications, announced);
+        QCOMPARE(boxes.seen.size(), announced.isEmpty() ? 1 : 0);
+        QTRY_COMPARE(QApplication::focusWidget(), compute);
     }
 
     void buttonsAreNamedByTheirText()
