@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ScreenReader.h"
 #include "WindowConventions.h"
 #include "costing.h"
 
@@ -69,6 +70,7 @@ void InitializeApplication()
     // Desktops match the windows to the installed entry, its name and icon, through this id.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velmor.Velmor"));
     UseDesignedApplicationFont();
+    UseAccessibleRoleProperty();
     // Reading a PNG wakes Qt's image plugin loader; the icon can follow the first window onto
     // the screen a moment later rather than hold it back.
     QTimer::singleShot(0, [] {

@@ -21,6 +21,8 @@ TForm1::TForm1(QWidget* parent)
 {
     ui.setupUi(this);
     ApplyWindowDefinition(this);
+    // The prompt is two labels, each too short for a screen reader to read out on its own.
+    setAccessibleDescription((ui.Label2->text() + ui.Label3->text()).simplified());
     connect(ui.Button1, &QPushButton::clicked, this, Guarded(this, &TForm1::Button1Click));
     connect(ui.Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
 }

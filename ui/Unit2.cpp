@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "Application.h"
+#include "ScreenReader.h"
 #include "WindowConventions.h"
 
 TForm2* Form2 = nullptr;
@@ -10,6 +11,7 @@ TForm2::TForm2(QWidget* parent)
 {
     ui.setupUi(this);
     ApplyWindowDefinition(this);
+    NameCaptionsAfterTheirFields(this);
     connect(ui.Button1, &QPushButton::clicked, this, Guarded(this, &TForm2::Button1Click));
     connect(ui.Button2, &QPushButton::clicked, this, Guarded(this, &TForm2::Button2Click));
     OnFocusArrival(ui.Button1, Guarded(this, &TForm2::Button1Enter));
@@ -46,6 +48,7 @@ void TForm2::Button1Click()
     costing::CostShotCartridge(input, separator_.value(), cost_);
     SetLabelText(ui.Label10, FromUtf8(costing::FormatRoubles(cost_.total, separator_.value())));
     ApplyVerdict(costing::ShotCartridgeVerdict(cost_.total));
+    announcer_.Announce(ShownText({ui.Label10, ui.Label11, ui.Label19}));
 }
 
 void TForm2::ApplyVerdict(const costing::TVerdict& verdict)

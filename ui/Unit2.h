@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CostingBridge.h"
+#include "ScreenReader.h"
 #include "costing.h"
 #include "ui_Unit2.h"
 
@@ -26,6 +27,7 @@ private:
 
     Ui::TForm2 ui;
     TDecimalSeparator separator_ {this};
+    TAnnouncer announcer_ {this};
     costing::TShotCartridgeCost cost_;
 };
 

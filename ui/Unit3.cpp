@@ -1,6 +1,7 @@
 #include "Unit3.h"
 
 #include "Application.h"
+#include "ScreenReader.h"
 #include "WindowConventions.h"
 
 TForm3* Form3 = nullptr;
@@ -10,6 +11,7 @@ TForm3::TForm3(QWidget* parent)
 {
     ui.setupUi(this);
     ApplyWindowDefinition(this);
+    NameCaptionsAfterTheirFields(this);
     connect(ui.Button1, &QPushButton::clicked, this, Guarded(this, &TForm3::Button1Click));
     connect(ui.Button2, &QPushButton::clicked, this, Guarded(this, &TForm3::Button2Click));
     OnFocusArrival(ui.Button1, Guarded(this, &TForm3::Button1Enter));
@@ -50,6 +52,7 @@ void TForm3::Button1Click()
     const costing::TVerdict verdict = costing::BulletCartridgeVerdict(cost_.total);
     SetFontColour(ui.Label15, ToQColor(verdict.colour));
     SetLabelText(ui.Label15, FromUtf8(verdict.text));
+    announcer_.Announce(ShownText({ui.Label1, ui.Label15}));
 }
 
 void TForm3::Button2Click()

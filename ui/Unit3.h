@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CostingBridge.h"
+#include "ScreenReader.h"
 #include "costing.h"
 #include "ui_Unit3.h"
 
@@ -25,6 +26,7 @@ private:
 
     Ui::TForm3 ui;
     TDecimalSeparator separator_ {this};
+    TAnnouncer announcer_ {this};
     costing::TBulletCartridgeCost cost_;
 };
 

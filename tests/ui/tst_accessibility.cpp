@@ -32,36 +32,23 @@ private:
         QString name;
     };
 
-    // Every object that appears while the handler is installed, with its role and name at that
-    // moment; accessibility is switched on for the while, as a screen reader would.
-    class TAppearances {
+    // Every widget that appears while this lives, with its accessible role and name at that
+    // moment: what a screen reader is told when it appears (offscreen there is no
+    // accessibility bus to listen to).
+    class TAppearances : public QObject {
     public:
-        TAppearances()
-        {
-            QAccessible::setActive(true);
-            previous_ = QAccessible::installUpdateHandler(&Record);
-            seen().clear();
-        }
-        ~TAppearances()
-        {
-            QAccessible::installUpdateHandler(previous_);
-            QAccessible::setActive(false);
-        }
-        static QList<TAppearance>& seen()
-        {
-            static QList<TAppearance> appearances;
-            return appearances;
-        }
+        TAppearances() { QApplication::instance()->installEventFilter(this); }
+        QList<TAppearance> seen;
 
-    private:
-        static void Record(QAccessibleEvent* event)
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (event->type() != QAccessible::ObjectShow)
-                return;
-            if (QAccessibleInterface* shown = event->accessibleInterface())
-                seen().append({shown->role(), shown->text(QAccessible::Name)});
+            if (event->type() == QEvent::Show && watched->isWidgetType()) {
+                QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(watched);
+                seen.append({shown->role(), shown->text(QAccessible::Name)});
+            }
+            return QObject::eventFilter(watched, event);
         }
-        QAccessible::UpdateHandler previous_;
     };
 
     static QStringList NotificationsIn(const QList<TAppearance>& appearances)
@@ -173,7 +160,8 @@ private slots:
             labelledBy << label->objectName();
         QCOMPARE(labelledBy, labels);
         for (const QString& name : labels)
-            QCOMPARE(Related(LabelOf(window, qPrintable(name)), QAccessible::Labelled), QList<QObject*> {field});
+            QCOMPARE(
+                Related(LabelOf(window, qPrintable(name)), QAccessible::Labelled), QList<QObject*> {field});
         QCOMPARE(AccessibleName(LabelOf(window, qPrintable(labels.front()))), AccessibleName(field));
     }
 
@@ -181,8 +169,10 @@ private slots:
     // text but its result, verdict and warning lines.
     void resultCaptionsAreTiedToTheResults()
     {
-        QCOMPARE(Related(LabelOf(Form2, "Label9"), QAccessible::Labelled), QList<QObject*> {LabelOf(Form2, "Label10")});
-        QCOMPARE(Related(LabelOf(Form3, "Label8"), QAccessible::Labelled), QList<QObject*> {LabelOf(Form3, "Label1")});
+        QCOMPARE(Related(LabelOf(Form2, "Label9"), QAccessible::Labelled),
+            QList<QObject*> {LabelOf(Form2, "Label10")});
+        QCOMPARE(Related(LabelOf(Form3, "Label8"), QAccessible::Labelled),
+            QList<QObject*> {LabelOf(Form3, "Label1")});
     }
 
     void theChooserIsAWindowDescribedByItsPrompt()
@@ -190,7 +180,8 @@ private slots:
         QAccessibleInterface* chooser = QAccessible::queryAccessibleInterface(Form1);
         QCOMPARE(chooser->role(), QAccessible::Window);
         QCOMPARE(chooser->text(QAccessible::Name), QStringLiteral("Вельмор v 0.1.1"));
-        QCOMPARE(chooser->text(QAccessible::Description), QStringLiteral("Выберите тип собираемого патрона:"));
+        QCOMPARE(
+            chooser->text(QAccessible::Description), QStringLiteral("Выберите тип собираемого патрона:"));
     }
 
     // A calculation that succeeds is announced as a notification, with the result, the verdict
@@ -203,15 +194,17 @@ private slots:
         QTest::addColumn<QStringList>("announced");
         const auto shot = static_cast<QWidget*>(Form2);
         const auto bullet = static_cast<QWidget*>(Form3);
-        QTest::newRow("shot, worked example") << shot << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "0"}
-                                              << QStringList {WithSeparator("7#9 руб. Супер цена!")};
+        QTest::newRow("shot, worked example")
+            << shot << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "0"}
+            << QStringList {WithSeparator("7#9 руб. Супер цена!")};
         QTest::newRow("shot, with the warning")
             << shot << QStringList {"600", "500", "2", "1050", "30", "1", "1#5", "0"}
             << QStringList {WithSeparator("36#4 руб. Слишком дорого! Легче в магазине купить!")};
-        QTest::newRow("shot, malformed") << shot << QStringList {"600", "500", "2", "100", "30", "1", "1.5.", "0"}
-                                         << QStringList {};
-        QTest::newRow("bullet, worked example") << bullet << QStringList {"10", "2", "700", "500", "1#5", "0", "2#5"}
-                                                << QStringList {"17 руб. Нормально..."};
+        QTest::newRow("shot, malformed")
+            << shot << QStringList {"600", "500", "2", "100", "30", "1", "1.5.", "0"} << QStringList {};
+        QTest::newRow("bullet, worked example")
+            << bullet << QStringList {"10", "2", "700", "500", "1#5", "0", "2#5"}
+            << QStringList {"17 руб. Нормально..."};
     }
 
     void resultsAreAnnouncedWhereTheFocusIs()
@@ -234,7 +227,7 @@ private slots:
         {
             const TAppearances appearances;
             Press(Qt::Key_Return);
-            notifications = NotificationsIn(appearances.seen());
+            notifications = NotificationsIn(appearances.seen);
         }
         QCOMPARE(notifications, announced);
         QCOMPARE(boxes.seen.size(), announced.isEmpty() ? 1 : 0);
