@@ -64,6 +64,12 @@ def find(root, role, name=None):
     return None
 
 
+def labels_something(node):
+    """Captions are labels for their fields; a result line labels nothing."""
+    return any(relation.get_relation_type() == Atspi.RelationType.LABEL_FOR
+               for relation in node.get_relation_set())
+
+
 def application_of(pid):
     desktop = Atspi.get_desktop(0)
     for index in range(desktop.get_child_count()):
@@ -106,7 +112,8 @@ def main():
             field.set_text_contents(text)
         press(compute)
         result = wait_for("the money text", lambda: next(
-            (n for n in walk(dialog) if n.get_role() == Atspi.Role.LABEL and n.get_name().endswith(" руб.")), None))
+            (n for n in walk(dialog) if n.get_role() == Atspi.Role.LABEL and n.get_name().endswith(" руб.")
+             and not labels_something(n)), None))
         pump(0.5)
         verdict = find(dialog, Atspi.Role.LABEL, "Супер цена!")
         print(f"result read over AT-SPI: {result.get_name()!r}; verdict: {verdict.get_name() if verdict else None!r}")
