@@ -22,8 +22,10 @@ void NameCaptionsAfterTheirFields(QWidget* window);
 // The texts the labels show, one after another as one line; labels showing nothing are left out.
 QString ShownText(std::initializer_list<const QLabel*> labels);
 
-// A notification no one sees: screen readers speak a notification when it appears, wherever the
-// focus is, and this one appears for the moment of an announcement only.
+// A notification no one sees. Orca 43 does not speak a changed label that lacks the focus (and
+// Qt 6.4 sends such a change without the new text), but it speaks a notification as soon as one
+// appears, wherever the focus is. This one has no size and appears for the moment of an
+// announcement only.
 class TAnnouncer : public QWidget {
 public:
     explicit TAnnouncer(QWidget* window);
