@@ -20,7 +20,7 @@ sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 if ! locale -a | grep -qix 'ru_RU.utf8'; then
     "${sudo[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-    "${sudo[@]}" locale-gen ru_RU.UTF-8 >/dev/null
+    "${sudo[@]}" locale-gen --keep-existing >/dev/null
 fi
 
 logs=${VELMOR_ORCA_LOGS:-$(mktemp -d -t velmor-orca.XXXXXX)}
