@@ -5,8 +5,8 @@ alone, and checks what Orca says, read from its debug log.
 Orca, openbox and the program run in the caller's X server and D-Bus session, under a Russian
 locale; see run-orca-check.sh, which provides them. Keys are sent with xdotool. Each step sends
 its keys, waits until Orca has said what the step expects and then falls silent, and keeps the
-step's utterances; the checks run on those. Every step runs whatever an earlier one found, so a
-failing run shows all that Orca did and did not say.
+step's utterances; the checks run on those. A failed step does not end the run, so that a failing
+run shows all that Orca did and did not say.
 
     orca_check.py PROGRAM WORK_DIR
 """
@@ -50,7 +50,7 @@ BULLET_FIELDS_BEFORE_BUTTON = [
 ]
 BULLET_LAST_FIELD = ("Вес пороха в патроне, гр.", "2,5")
 BULLET_CAPTIONS = ["Цена пыжей", "и амортизторов", "Цена гильзы", "Цена капсюля", "Цена банки пороха",
-                   "Пороха в банке", "Вес пороха", "в патроне, гр."]
+                   "Пороха в банке", "Вес пороха", "в патроне, гр.", "Цена патрона с пулей:"]
 
 
 # Orca as its /usr/bin/orca starts it, with --debug-file, except that the debug log is written a
