@@ -222,11 +222,12 @@ private slots:
         });
         QPushButton* compute = ButtonOf(window, "Button1");
         compute->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), compute);
         TBoxAnswerer boxes;
         QStringList notifications;
         {
             const TAppearances appearances;
-            Press(Qt::Key_Return);
+            QTest::keyClick(compute, Qt::Key_Return);
             notifications = NotificationsIn(appearances.seen);
         }
         QCOMPARE(notifications, announced);
