@@ -2,7 +2,8 @@
 """Drives the program as a screen reader would, over AT-SPI: presses the chooser's shot button,
 fills the eight fields through their accessible names, presses the compute button, and reads
 the result and verdict back from the accessibility tree, checking that their changes were
-announced. Run inside an X server and a D-Bus session: see run-atspi-check.sh."""
+announced and that they appeared together as a notification. Run inside an X server and a
+D-Bus session: see run-atspi-check.sh."""
 import os
 import subprocess
 import sys
@@ -93,6 +94,15 @@ def main():
     announced = []
     listener = Atspi.EventListener.new(lambda event: announced.append(event.source.get_name()))
     listener.register("object:property-change:accessible-name")
+    # What a screen reader speaks wherever the focus is: a notification appearing.
+    notified = []
+
+    def on_showing(event):
+        if event.detail1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
+            notified.append(event.source.get_name())
+
+    showing = Atspi.EventListener.new(on_showing)
+    showing.register("object:state-changed:showing")
 
     # Russian regional settings, whatever the caller's: the texts above use a decimal comma.
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
@@ -117,13 +127,15 @@ def main():
         pump(0.5)
         verdict = find(dialog, Atspi.Role.LABEL, "Супер цена!")
         print(f"result read over AT-SPI: {result.get_name()!r}; verdict: {verdict.get_name() if verdict else None!r}")
-        print(f"name changes announced: {announced}")
+        print(f"name changes announced: {announced}; notifications: {notified}")
         if result.get_name() != "7,9 руб.":
             sys.exit(f"FAIL: expected '7,9 руб.', read {result.get_name()!r}")
         if verdict is None:
             sys.exit("FAIL: the verdict 'Супер цена!' is not in the tree")
         if "7,9 руб." not in announced or "Супер цена!" not in announced:
             sys.exit("FAIL: the new result and verdict were not announced")
+        if notified != ["7,9 руб. Супер цена!"]:
+            sys.exit("FAIL: the result and verdict did not appear as one notification")
         print("PASS: a screen reader costs a shot cartridge and hears 7,9 руб.")
     finally:
         child.terminate()
