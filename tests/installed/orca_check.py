@@ -130,13 +130,15 @@ class Check:
         self.orca = orca
         self.failures = []
 
-    def step(self, title, keys=(), text=None, expect=(), forbid=()):
-        """Presses the keys (xdotool key names) or types the text, then records and checks
-        what Orca says about it."""
+    @staticmethod
+    def type(text):
+        """Types into the focused field; Orca's echo of the keys joins the next step's speech."""
+        subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
+
+    def step(self, title, keys=(), expect=(), forbid=()):
+        """Presses the keys (xdotool key names), then records and checks what Orca says."""
         if keys:
             subprocess.run(["xdotool", "key", "--delay", "120", *keys], check=True)
-        if text is not None:
-            subprocess.run(["xdotool", "type", "--delay", "80", text], check=True)
         said = self.orca.listen(list(expect))
         whole = " ".join(said)
         missing = [phrase for phrase in expect if phrase not in whole]
@@ -158,8 +160,8 @@ class Check:
         the focus reaches it."""
         for index, (name, value) in enumerate(fields):
             if index > 0 or not first_focused:
-                self.step(f"Tab to {name!r}", keys=["Tab"], expect=[name])
-            self.step(f"type {value}", text=value)
+                self.step(f"Tab to {name!r}, type {value}", keys=["Tab"], expect=[name])
+            self.type(value)
 
 
 def silence_speech(env):
@@ -212,8 +214,8 @@ def run(check):
     check.step("compute the worked example", keys=["space"], expect=["7,9", "Супер цена"])
 
     # A dear cartridge: 1050 roubles a kilogram of shot makes 36,4 roubles.
-    check.step("Tab to the shot price", keys=["Tab"], expect=[SHOT_FIELDS_AFTER_BUTTON[0][0]])
-    check.step("type 1050", text="1050")
+    check.step("Tab to the shot price, type 1050", keys=["Tab"], expect=[SHOT_FIELDS_AFTER_BUTTON[0][0]])
+    check.type("1050")
     check.step("back to the compute button", keys=["shift+Tab"], expect=["Посчитать цену!"])
     check.step("compute a dear one", keys=["Return"],
                expect=["36,4", "Слишком дорого", "Легче в магазине купить!"])
@@ -236,8 +238,8 @@ def run(check):
 
     # A malformed field: the error box is read out, and the focus comes back to the button.
     check.step("Tab to the clear button", keys=["Tab"], expect=["Удалить всё"])
-    check.step("Tab to the powder charge", keys=["Tab"], expect=[BULLET_LAST_FIELD[0]])
-    check.step("type 2.5", text="2.5")
+    check.step("Tab to the powder charge, type 2.5", keys=["Tab"], expect=[BULLET_LAST_FIELD[0]])
+    check.type("2.5")
     check.step("back to the compute button", keys=["shift+Tab", "shift+Tab"], expect=["Вычислить цену"])
     check.step("compute with a malformed field", keys=["Return"],
                expect=["'2.5' is not a valid floating point value."])

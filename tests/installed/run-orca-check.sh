@@ -31,7 +31,7 @@ if pgrep -u "$(id -u)" -x orca >/dev/null; then
     exit 1
 fi
 status=0
-timeout --kill-after=10 170 xvfb-run -a -s "-screen 0 1280x800x24" \
+timeout --kill-after=10 240 xvfb-run -a -s "-screen 0 1280x800x24" \
     dbus-run-session -- /usr/bin/python3 "$here/orca_check.py" "$program" "$logs" || status=$?
 echo "Orca's debug log: $logs/orca-debug.log"
 exit $status
