@@ -178,6 +178,15 @@ def silence_speech(env):
         alsa.write("pcm.!default { type null }\n")
 
 
+def start_speech_dispatcher(env):
+    """Starts speech-dispatcher as Orca would spawn it, but without Orca's ten-second watchdog:
+    on a busy machine loading its voices can take longer, and Orca then gives up at start-up."""
+    socket = os.path.join(env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+    subprocess.run(["speech-dispatcher", "--spawn", "--communication-method", "unix_socket",
+                    "--socket-path", socket, "--timeout", "20"], env=env, check=True, timeout=120,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def start_program(program, env, work_dir):
     process = subprocess.Popen([program], env=env, stdout=open(os.path.join(work_dir, "program.log"), "w"),
                                stderr=subprocess.STDOUT)
@@ -260,6 +269,7 @@ def main():
     for name in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY", "QT_QPA_PLATFORM"):
         env.pop(name, None)
     silence_speech(env)
+    start_speech_dispatcher(env)
 
     window_manager = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     orca = Orca(work_dir, env)
