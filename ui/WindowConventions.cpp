@@ -41,12 +41,28 @@ void UseDesignedFont(QWidget* widget)
         widget->setFont(DesignedFont(widget->font()));
 }
 
+// The system colours the definitions name for text and edits, as the windows show them whatever
+// the desktop's theme. Their labels and edits lie on fixed light pictures: a dark theme's
+// near-white text would vanish into them. These are the values of the light palette the windows
+// were drawn with. Buttons paint their own face and keep the desktop's colours, as do the message
+// boxes, which have no picture behind them.
+const QColor kClWindowText(0, 0, 0);
+const QColor kClInfoBk(255, 255, 220);
+
+void UsePictureTextColours(QWidget* window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::WindowText, kClWindowText); // labels
+    palette.setColor(QPalette::Text, kClWindowText); // what is typed into edits
+    window->setPalette(palette);
+}
+
 void UseSystemBackground(QWidget* widget)
 {
     if (widget->property("systemBackground").toString() != QLatin1String("clInfoBk"))
         return;
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::Base, kClInfoBk);
     widget->setPalette(palette);
 }
 
@@ -136,6 +152,7 @@ void ApplyWindowDefinition(QWidget* window)
 {
     window->move(window->property("outerGeometry").toRect().topLeft());
     UseDesignedFont(window);
+    UsePictureTextColours(window);
     for (QWidget* child : window->findChildren<QWidget*>()) {
         UseDesignedFont(child);
         UseSystemBackground(child);
