@@ -1,0 +1,119 @@
+#include "TestSupport.h"
+
+// The windows under a dark desktop theme. Their labels and edits lie on fixed light pictures, so
+// they keep dark text and pale edits; buttons, which paint their own face, and the message
+// boxes, which have no picture, follow the desktop.
+namespace {
+
+// What Qt's GTK theme gives under Adwaita:dark, the roles that matter here.
+QPalette DarkDesktopPalette()
+{
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Text, QColor(240, 240, 240));
+    dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Window, QColor(50, 50, 50));
+    dark.setColor(QPalette::Button, QColor(50, 50, 50));
+    dark.setColor(QPalette::Base, QColor(36, 36, 36));
+    return dark;
+}
+
+const QColor kBlack(0, 0, 0);
+const QColor kPaleYellow(255, 255, 220);
+const QColor kDesktopText(240, 240, 240);
+const QColor kDesktopFace(50, 50, 50);
+
+} // namespace
+
+class TestThemes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setPalette(DarkDesktopPalette());
+        StartProgram();
+    }
+
+    void controlColours_data()
+    {
+        QTest::addColumn<QWidget*>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QPalette::ColorRole>("role");
+        QTest::addColumn<QColor>("expected");
+        const auto row = [](const char* name, QWidget* window, const char* control, QPalette::ColorRole role,
+                             const QColor& expected) {
+            QTest::newRow(name) << window << QString::fromLatin1(control) << role << expected;
+        };
+        row("chooser prompt", Form1, "Label2", QPalette::WindowText, kBlack);
+        row("chooser contact stays silver", Form1, "Label4", QPalette::WindowText, QColor(192, 192, 192));
+        row("shot caption", Form2, "Label4", QPalette::WindowText, kBlack);
+        row("shot result", Form2, "Label10", QPalette::WindowText, kBlack);
+        row("shot verdict before a calculation", Form2, "Label11", QPalette::WindowText, kBlack);
+        row("shot digits", Form2, "Edit4", QPalette::Text, kBlack);
+        row("shot edit", Form2, "Edit4", QPalette::Base, kPaleYellow);
+        row("bullet caption", Form3, "Label2", QPalette::WindowText, kBlack);
+        row("bullet verdict before a calculation", Form3, "Label15", QPalette::WindowText, kBlack);
+        row("bullet small edit digits", Form3, "Edit1", QPalette::Text, kBlack);
+        row("bullet large edit", Form3, "Edit7", QPalette::Base, kPaleYellow);
+        row("chooser button face", Form1, "Button1", QPalette::Button, kDesktopFace);
+        row("chooser button text", Form1, "Button1", QPalette::ButtonText, kDesktopText);
+        row("shot button text", Form2, "Button1", QPalette::ButtonText, kDesktopText);
+    }
+
+    void controlColours()
+    {
+        QFETCH(QWidget*, window);
+        QFETCH(QString, control);
+        QFETCH(QPalette::ColorRole, role);
+        QFETCH(QColor, expected);
+        const QWidget* widget = Find<QWidget>(window, qPrintable(control));
+        QCOMPARE(widget->palette().color(QPalette::Active, role), expected);
+        QCOMPARE(widget->palette().color(QPalette::Inactive, role), expected);
+    }
+
+    void verdictColoursStay()
+    {
+        ShowAndActivate(Form2);
+        FillFields(Form2, {"600", "500", "2", "100", "30", "1", "1#5", "20"});
+        ButtonOf(Form2, "Button1")->click();
+        QCOMPARE(LabelOf(Form2, "Label11")->text(), QStringLiteral("Слишком дорого!"));
+        QCOMPARE(FontColour(LabelOf(Form2, "Label11")), QColor(255, 0, 0));
+        QCOMPARE(FontColour(LabelOf(Form2, "Label19")), QColor(255, 0, 0));
+        Form2->hide();
+    }
+
+    void messageBoxesFollowTheDesktop()
+    {
+        ShowAndActivate(Form2);
+        QPalette seen;
+        QTimer::singleShot(0, [&seen] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            seen = box->palette();
+            box->close();
+        });
+        ShowInformation(QStringLiteral("введите цифры во все поля"));
+        QCOMPARE(seen.color(QPalette::WindowText), kDesktopText);
+        QCOMPARE(seen.color(QPalette::Window), kDesktopFace);
+        Form2->hide();
+    }
+
+    // A desktop switching themes while the program runs changes the application's palette.
+    void themeSwitchWhileRunning()
+    {
+        const QPalette dark = QApplication::palette();
+        QPalette light = dark;
+        light.setColor(QPalette::WindowText, kBlack);
+        light.setColor(QPalette::ButtonText, kBlack);
+        light.setColor(QPalette::Button, QColor(239, 239, 239));
+        QApplication::setPalette(light);
+        QApplication::setPalette(dark);
+        QCOMPARE(FontColour(LabelOf(Form1, "Label3")), kBlack);
+        QCOMPARE(EditOf(Form3, "Edit2")->palette().color(QPalette::Base), kPaleYellow);
+        QCOMPARE(ButtonOf(Form1, "Button2")->palette().color(QPalette::ButtonText), kDesktopText);
+    }
+};
+
+QTEST_MAIN(TestThemes)
+#include "tst_themes.moc"
