@@ -3,15 +3,19 @@
 # Russian locale, costs one cartridge of each kind with mouse and keyboard, and saves each
 # window to docs/*.png.   Usage: tools/screenshots.sh [build-dir]   (needs xvfb, xdotool,
 # imagemagick; run after ./build.sh test or run)
+# SCREENSHOT_PROGRAM and SCREENSHOT_DIR name another program (the installed one) and another
+# folder; the theme check takes its screenshots so, the environment deciding the theme.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+executable=${SCREENSHOT_PROGRAM:-$build/ui/velmor}
+shots=${SCREENSHOT_DIR:-docs}
 if [[ -z ${INSIDE_XVFB:-} ]]; then
     INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
 export LANG=ru_RU.UTF-8
-"$build/ui/velmor" &
+"$executable" &
 program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
 
@@ -28,7 +32,7 @@ new_window() {
     exit 1
 }
 
-grab() { sleep 0.5; import -window "$1" "docs/$2.png"; }
+grab() { sleep 0.5; import -window "$1" "$shots/$2.png"; }
 
 # Clicks a point of a window's client area (no window manager: client = window origin).
 click_at() {
@@ -66,4 +70,4 @@ type_into "$bullet" 64 294 "0"      # case
 type_into "$bullet" 496 232 "2,5"   # powder charge
 click_at "$bullet" 100 432
 grab "$bullet" bullet
-echo "saved docs/chooser.png docs/shot.png docs/bullet.png"
+echo "saved $shots/chooser.png $shots/shot.png $shots/bullet.png"
