@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -47,6 +48,22 @@ void ShowBox(QMessageBox::Icon icon, const QString& text)
     ReturnFocusTo(owner);
 }
 
+// The window icon in every size a task bar or window switcher may ask for, at any screen scale:
+// Qt offers one picture per size the icon lists, drawn down to the screen's scale where it must.
+// Read with its own size, not as a sharper 53 x 64 (which its @2x name would make it and Qt then
+// prefers at scale 2 for every size), the doubled drawing is a size of its own; the desktop entry's
+// 256-pixel icon serves the largest.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const char* name : {"icon.png", "icon@2x.png", "icon-256.png"}) {
+        QImage picture(QStringLiteral(":/pictures/") + QLatin1String(name));
+        picture.setDevicePixelRatio(1);
+        icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
+}
+
 } // namespace
 
 void ReturnFocusTo(QWidget* window)
@@ -73,12 +90,7 @@ void InitializeApplication()
     UseAccessibleRoleProperty();
     // Reading a PNG wakes Qt's image plugin loader; the icon can follow the first window onto
     // the screen a moment later rather than hold it back.
-    QTimer::singleShot(0, [] {
-        QIcon icon;
-        icon.addFile(QStringLiteral(":/pictures/icon.png"));
-        icon.addFile(QStringLiteral(":/pictures/icon@2x.png"));
-        QApplication::setWindowIcon(icon);
-    });
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });
 }
 
 QString ApplicationTitle() { return QCoreApplication::applicationName(); }
