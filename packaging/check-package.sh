@@ -158,7 +158,8 @@ project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build_dir/CMake
 for dependency in fonts-liberation libqt6widgets6 libjpeg62-turbo libc6; do
     [[ ", $(field Depends)," == *", $dependency"[\ ,]* ]] || fail "Depends lacks $dependency: $(field Depends)"
 done
-ok "control: velmor $(field Version), utils/optional, Depends: $(field Depends)"
+[[ ", $(field Recommends)," == *", qt6-wayland"[\ ,]* ]] || fail "Recommends lacks qt6-wayland: $(field Recommends)"
+ok "control: velmor $(field Version), utils/optional, Depends: $(field Depends); Recommends: $(field Recommends)"
 
 expected_files="./usr/bin/velmor
 ./usr/share/applications/$app_id.desktop
