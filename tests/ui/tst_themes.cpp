@@ -28,64 +28,77 @@ const QColor kDesktopFace(50, 50, 50);
 class TestThemes : public QObject {
     Q_OBJECT
 
+private:
+    const QPalette dark_ = DarkDesktopPalette();
+    TCalculatorDriver<TForm2> shot_ {Form2, 8};
+    TCalculatorDriver<TForm3> bullet_ {Form3, 7};
+
 private slots:
     void initTestCase()
     {
-        QApplication::setPalette(DarkDesktopPalette());
+        QApplication::setPalette(dark_);
         StartProgram();
+    }
+
+    void init()
+    {
+        QApplication::setPalette(dark_);
+        shot_.Renew();
+        bullet_.Renew();
     }
 
     void controlColours_data()
     {
-        QTest::addColumn<QWidget*>("window");
+        QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QPalette::ColorRole>("role");
         QTest::addColumn<QColor>("expected");
-        const auto row = [](const char* name, QWidget* window, const char* control, QPalette::ColorRole role,
-                             const QColor& expected) {
-            QTest::newRow(name) << window << QString::fromLatin1(control) << role << expected;
+        const auto row = [](const char* name, const char* window, const char* control,
+                             QPalette::ColorRole role, const QColor& expected) {
+            QTest::newRow(name) << QString::fromLatin1(window) << QString::fromLatin1(control) << role
+                                << expected;
         };
-        row("chooser prompt", Form1, "Label2", QPalette::WindowText, kBlack);
-        row("chooser contact stays silver", Form1, "Label4", QPalette::WindowText, QColor(192, 192, 192));
-        row("shot caption", Form2, "Label4", QPalette::WindowText, kBlack);
-        row("shot result", Form2, "Label10", QPalette::WindowText, kBlack);
-        row("shot verdict before a calculation", Form2, "Label11", QPalette::WindowText, kBlack);
-        row("shot digits", Form2, "Edit4", QPalette::Text, kBlack);
-        row("shot edit", Form2, "Edit4", QPalette::Base, kPaleYellow);
-        row("bullet caption", Form3, "Label2", QPalette::WindowText, kBlack);
-        row("bullet verdict before a calculation", Form3, "Label15", QPalette::WindowText, kBlack);
-        row("bullet small edit digits", Form3, "Edit1", QPalette::Text, kBlack);
-        row("bullet large edit", Form3, "Edit7", QPalette::Base, kPaleYellow);
-        row("chooser button face", Form1, "Button1", QPalette::Button, kDesktopFace);
-        row("chooser button text", Form1, "Button1", QPalette::ButtonText, kDesktopText);
-        row("shot button text", Form2, "Button1", QPalette::ButtonText, kDesktopText);
+        row("chooser prompt", "Form1", "Label2", QPalette::WindowText, kBlack);
+        row("chooser contact stays silver", "Form1", "Label4", QPalette::WindowText, QColor(192, 192, 192));
+        row("shot caption", "Form2", "Label4", QPalette::WindowText, kBlack);
+        row("shot result", "Form2", "Label10", QPalette::WindowText, kBlack);
+        row("shot verdict before a calculation", "Form2", "Label11", QPalette::WindowText, kBlack);
+        row("shot digits", "Form2", "Edit4", QPalette::Text, kBlack);
+        row("shot edit", "Form2", "Edit4", QPalette::Base, kPaleYellow);
+        row("bullet caption", "Form3", "Label2", QPalette::WindowText, kBlack);
+        row("bullet verdict before a calculation", "Form3", "Label15", QPalette::WindowText, kBlack);
+        row("bullet small edit digits", "Form3", "Edit1", QPalette::Text, kBlack);
+        row("bullet large edit", "Form3", "Edit7", QPalette::Base, kPaleYellow);
+        row("chooser button face", "Form1", "Button1", QPalette::Button, kDesktopFace);
+        row("chooser button text", "Form1", "Button1", QPalette::ButtonText, kDesktopText);
+        row("shot button text", "Form2", "Button1", QPalette::ButtonText, kDesktopText);
     }
 
     void controlColours()
     {
-        QFETCH(QWidget*, window);
+        QFETCH(QString, window);
         QFETCH(QString, control);
         QFETCH(QPalette::ColorRole, role);
         QFETCH(QColor, expected);
-        const QWidget* widget = Find<QWidget>(window, qPrintable(control));
+        // The calculators are created afresh for every row.
+        const QMap<QString, QWidget*> windows {{"Form1", Form1}, {"Form2", Form2}, {"Form3", Form3}};
+        const QWidget* widget = Find<QWidget>(windows.value(window), qPrintable(control));
         QCOMPARE(widget->palette().color(QPalette::Active, role), expected);
         QCOMPARE(widget->palette().color(QPalette::Inactive, role), expected);
     }
 
     void verdictColoursStay()
     {
-        ShowAndActivate(Form2);
-        FillFields(Form2, {"600", "500", "2", "100", "30", "1", "1#5", "20"});
-        ButtonOf(Form2, "Button1")->click();
-        QCOMPARE(LabelOf(Form2, "Label11")->text(), QStringLiteral("Слишком дорого!"));
-        QCOMPARE(FontColour(LabelOf(Form2, "Label11")), QColor(255, 0, 0));
-        QCOMPARE(FontColour(LabelOf(Form2, "Label19")), QColor(255, 0, 0));
-        Form2->hide();
+        shot_.Fill({"600", "500", "2", "100", "30", "1", "1#5", "20"});
+        shot_.Compute();
+        QCOMPARE(shot_.Label("Label11")->text(), QStringLiteral("Слишком дорого!"));
+        QCOMPARE(FontColour(shot_.Label("Label11")), QColor(255, 0, 0));
+        QCOMPARE(FontColour(shot_.Label("Label19")), QColor(255, 0, 0));
     }
 
+    // The box opens over a calculator, whose own colours it must not take.
     void messageBoxesFollowTheDesktop()
     {
-        ShowAndActivate(Form2);
         QPalette seen;
         QTimer::singleShot(0, [&seen] {
             QWidget* box = QApplication::activeModalWidget();
@@ -96,19 +109,17 @@ private slots:
         ShowInformation(QStringLiteral("введите цифры во все поля"));
         QCOMPARE(seen.color(QPalette::WindowText), kDesktopText);
         QCOMPARE(seen.color(QPalette::Window), kDesktopFace);
-        Form2->hide();
     }
 
     // A desktop switching themes while the program runs changes the application's palette.
     void themeSwitchWhileRunning()
     {
-        const QPalette dark = QApplication::palette();
-        QPalette light = dark;
+        QPalette light = dark_;
         light.setColor(QPalette::WindowText, kBlack);
         light.setColor(QPalette::ButtonText, kBlack);
         light.setColor(QPalette::Button, QColor(239, 239, 239));
         QApplication::setPalette(light);
-        QApplication::setPalette(dark);
+        QApplication::setPalette(dark_);
         QCOMPARE(FontColour(LabelOf(Form1, "Label3")), kBlack);
         QCOMPARE(EditOf(Form3, "Edit2")->palette().color(QPalette::Base), kPaleYellow);
         QCOMPARE(ButtonOf(Form1, "Button2")->palette().color(QPalette::ButtonText), kDesktopText);
