@@ -39,6 +39,35 @@ void ReadAmount(benchmark::State& state)
 }
 BENCHMARK(ReadAmount);
 
+// Texts beyond the exact short path, each read again and again: a short text with a wide
+// exponent, a thousand digits, and a subnormal written with 12000 significant digits (more
+// than any value needs to be told from its neighbours, so the reading must cut them short).
+std::string ThousandDigits()
+{
+    std::string text;
+    for (int k = 0; k < 100; ++k)
+        text += "1234567890";
+    text.insert(20, ",");
+    return text;
+}
+
+std::string SubnormalWithManyDigits()
+{
+    std::string text = "0," + std::string(4940, '0');
+    for (int k = 0; k < 1200; ++k)
+        text += "9876543210";
+    return text;
+}
+
+void ReadAmountText(benchmark::State& state, const std::string& text)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(costing::ReadAmount(text, ','));
+}
+BENCHMARK_CAPTURE(ReadAmountText, WideExponent, std::string("1,5e-300"));
+BENCHMARK_CAPTURE(ReadAmountText, ThousandDigits, ThousandDigits());
+BENCHMARK_CAPTURE(ReadAmountText, SubnormalWithManyDigits, SubnormalWithManyDigits());
+
 void Strtold(benchmark::State& state)
 {
     std::size_t k = 0;
