@@ -1,13 +1,9 @@
 #include "costing.h"
-
-#include <locale.h>
-#include <stdlib.h>
+#include "nearest_amount.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <new>
 
 namespace costing {
 namespace {
@@ -18,7 +14,8 @@ constexpr int kExponentStop = 500;
 
 // Up to 19 digits always fit in 64 bits, and every power of ten up to 10^27 is exact in a
 // 64-bit significand (5^27 < 2^64). Within those bounds one multiplication or division
-// rounds once, which is exactly the correctly rounded result.
+// rounds once, which is exactly the correctly rounded result. It relies on the x87 unit
+// rounding to its full 64 bits, as a test checks; every other text takes the exact path.
 constexpr std::size_t kFastDigits = 19;
 constexpr int kFastPower = 27;
 
@@ -90,36 +87,17 @@ bool ParseDecimalText(std::string_view text, char separator, TDecimalText& parse
     return at == text.size();
 }
 
-// glibc's strtold rounds correctly for any number of digits, subnormals included; the
-// explicit "C" locale keeps it blind to the process locale that Qt sets from the
-// environment. Only texts beyond the fast path come here.
-Amount ConvertExactly(const std::string& canonical)
+// |value| of digits d1..dn times 10^exponent, or infinity beyond Amount.
+Amount Magnitude(const detail::TDigits& digits, long long exponent)
 {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t {});
-    if (cLocale == locale_t {})
-        throw std::bad_alloc();
-    return strtold_l(canonical.c_str(), nullptr, cLocale);
-}
-
-// |value| of significant digits d1..dn times 10^exponent, or infinity beyond Amount.
-template <class DigitAt>
-Amount Magnitude(DigitAt digitAt, std::size_t first, std::size_t last, long long exponent)
-{
-    if (last - first <= kFastDigits && exponent >= -kFastPower && exponent <= kFastPower) {
-        std::uint64_t whole = 0;
-        for (std::size_t k = first; k < last; ++k)
-            whole = whole * 10 + static_cast<std::uint64_t>(digitAt(k) - '0');
-        const auto significand = static_cast<Amount>(whole);
-        return exponent >= 0 ? significand * kPowersOfTen[static_cast<std::size_t>(exponent)]
-                             : significand / kPowersOfTen[static_cast<std::size_t>(-exponent)];
-    }
-    std::string canonical;
-    canonical.reserve(last - first + 24);
-    for (std::size_t k = first; k < last; ++k)
-        canonical += digitAt(k);
-    canonical += 'e';
-    canonical += std::to_string(exponent);
-    return ConvertExactly(canonical);
+    if (digits.size() > kFastDigits || exponent < -kFastPower || exponent > kFastPower)
+        return detail::NearestAmount(digits, exponent);
+    std::uint64_t whole = 0;
+    for (std::size_t k = 0; k < digits.size(); ++k)
+        whole = whole * 10 + static_cast<std::uint64_t>(digits[k] - '0');
+    const auto significand = static_cast<Amount>(whole);
+    return exponent >= 0 ? significand * kPowersOfTen[static_cast<std::size_t>(exponent)]
+                         : significand / kPowersOfTen[static_cast<std::size_t>(-exponent)];
 }
 
 } // namespace
@@ -130,26 +108,22 @@ Amount ReadAmount(std::string_view text, char decimalSeparator)
     if (!ParseDecimalText(text, decimalSeparator, parsed))
         FailConversion(text);
 
-    const std::string_view integerDigits = parsed.integerDigits;
-    const std::string_view fractionDigits = parsed.fractionDigits;
-    const auto digitAt = [&](std::size_t k) {
-        return k < integerDigits.size() ? integerDigits[k] : fractionDigits[k - integerDigits.size()];
-    };
-    const std::size_t digitCount = integerDigits.size() + fractionDigits.size();
+    const detail::TDigits digits {parsed.integerDigits, parsed.fractionDigits};
+    const std::size_t digitCount = digits.size();
 
     // Leading and trailing zeros carry no digits of the value, only its scale.
     std::size_t first = 0;
-    while (first < digitCount && digitAt(first) == '0')
+    while (first < digitCount && digits[first] == '0')
         ++first;
     if (first == digitCount)
         return parsed.negative ? -0.0L : 0.0L;
     std::size_t last = digitCount;
-    while (digitAt(last - 1) == '0')
+    while (digits[last - 1] == '0')
         --last;
-    const long long exponent = parsed.exponent - static_cast<long long>(fractionDigits.size())
+    const long long exponent = parsed.exponent - static_cast<long long>(parsed.fractionDigits.size())
         + static_cast<long long>(digitCount - last);
 
-    const Amount magnitude = Magnitude(digitAt, first, last, exponent);
+    const Amount magnitude = Magnitude(digits.Slice(first, last), exponent);
     if (std::isinf(magnitude))
         FailConversion(text);
     return parsed.negative ? -magnitude : magnitude;
