@@ -1,6 +1,8 @@
 // The cost price of one hand-loaded cartridge: field texts in, money text and verdict out.
 //
 // Standard C++ only, so the windows can be swapped and the numbers tested on their own.
+// Field reading uses no C library conversion or locale either: its decimal-to-binary
+// rounding is the program's own, so a text reads to the same value on every platform.
 // Nothing here keeps state between calls: the caller owns the stored values and the
 // decimal separator.
 #pragma once
@@ -15,8 +17,9 @@
 
 namespace costing {
 
-// Every field enters a calculation in x87 extended precision (64-bit significand). A test
-// pins the width so that a port to a platform with a narrower long double fails loudly.
+// Every field enters a calculation in x87 extended precision (64-bit significand). Field
+// reading writes the x87 80-bit layout and does not compile for another; a test pins the
+// width and checks that the x87 unit rounds to all 64 bits, which the arithmetic needs.
 using Amount = long double;
 
 // The only failure type. message() is the text the user reads, without a final full stop,
@@ -39,7 +42,7 @@ private:
 // value reaches 500), spaces, end. At least one digit or the separator must be present.
 // The value is correctly rounded, once, to Amount; below the smallest subnormal it is zero.
 // Throws TFailure("'<text>' is not a valid floating point value") for any other text and for
-// a value beyond Amount's range. Independent of the C library's locale.
+// a value beyond Amount's range. Independent of the C library and of any locale.
 //   " 12,5 " with ',' -> 12.5     "12.5" with ',' -> throws     "," -> 0     "-," -> -0
 //   "1e" -> 1     "1E+3" -> 1000     "1 000" -> throws     "1e5000" -> throws (digit left over)
 Amount ReadAmount(std::string_view text, char decimalSeparator);

@@ -1,8 +1,11 @@
 #include "costing.h"
+#include "exact_decimal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <ostream>
@@ -21,6 +24,16 @@ TEST(AmountPlatform, LongDoubleIsX87Extended)
     EXPECT_EQ(std::numeric_limits<Amount>::digits, 64);
     EXPECT_EQ(std::numeric_limits<Amount>::max_exponent, 16384);
     EXPECT_TRUE(std::numeric_limits<Amount>::has_denorm == std::denorm_present);
+}
+
+// The short path of field reading and every costing need the x87 unit to round to all 64
+// bits; a run-time library that sets it to 53, as Microsoft's does, would lose the last 11.
+TEST(AmountPlatform, ArithmeticRoundsToAll64Bits)
+{
+    volatile Amount one = 1;
+    volatile Amount lastBit = std::numeric_limits<Amount>::epsilon();
+    EXPECT_NE(one + lastBit, one);
+    EXPECT_EQ(one / 3 * 3, one);
 }
 
 std::string ConversionMessage(const std::string& text)
@@ -57,7 +70,36 @@ TEST_P(ReadsValue, ToTheNearestExtendedValue)
 }
 
 const Amount kMax = std::numeric_limits<Amount>::max();
+const Amount kSmallestNormal = std::numeric_limits<Amount>::min();
 const Amount kSmallestSubnormal = std::numeric_limits<Amount>::denorm_min();
+
+using exact_decimal::Exactly;
+using exact_decimal::HalfwayAbove;
+using exact_decimal::PlainText;
+
+// Amounts below 2^-16382 are multiples of 2^-16445; written out exactly they take thousands
+// of digits, and the halfway points between them one more bit.
+constexpr long long kSubnormalUnit = -16445;
+constexpr std::uint64_t kLargestSubnormal = (std::uint64_t {1} << 63) - 1;
+// The largest finite Amount is (2^64 - 1) * 2^16320.
+constexpr std::uint64_t kAllOnes = ~std::uint64_t {0};
+constexpr long long kLargestUnit = 16320;
+
+std::string WithComma(std::string text)
+{
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// An exact text less one unit in its last digit, followed by nines: just below it.
+std::string JustBelow(std::string text)
+{
+    std::size_t at = text.size();
+    while (text[--at] == '0')
+        text[at] = '9';
+    --text[at];
+    return text + (text.find('.') == std::string::npos ? ".999" : "999");
+}
 
 const ReadCase kReadCases[] = {
     {"CommaSeparatorWithSpaces", "  12,5  ", ',', 12.5L},
@@ -90,6 +132,24 @@ const ReadCase kReadCases[] = {
     {"BelowHalfSmallestSubnormalIsZero", "1e-4951", ',', 0.0L},
     {"NegativeUnderflowIsNegativeZero", "-1e-4951", ',', -0.0L},
     {"LongFractionUnderflowsToZero", "," + std::string(5000, '0') + "1", ',', 0.0L},
+    {"TieAboveTwoToThe64PlusThreeRoundsUp", "18446744073709551619", ',', 18446744073709551620.0L},
+    {"SmallestSubnormalExactly", PlainText(Exactly(1, kSubnormalUnit)), '.', kSmallestSubnormal},
+    {"HalfSmallestSubnormalTiesToZero", PlainText(HalfwayAbove(0, kSubnormalUnit)), '.', 0.0L},
+    {"JustAboveHalfSmallestSubnormal", PlainText(HalfwayAbove(0, kSubnormalUnit)) + "000001", '.',
+        kSmallestSubnormal},
+    {"SubnormalTieRoundsUpToEven", WithComma(PlainText(HalfwayAbove(1, kSubnormalUnit))), ',',
+        2 * kSmallestSubnormal},
+    {"SubnormalTieRoundsDownToEven", PlainText(HalfwayAbove(2, kSubnormalUnit)), '.', 2 * kSmallestSubnormal},
+    {"JustBelowSubnormalTie", JustBelow(PlainText(HalfwayAbove(1, kSubnormalUnit))), '.', kSmallestSubnormal},
+    {"AboveSubnormalTieBeyondAnyDigitKept",
+        PlainText(HalfwayAbove(2, kSubnormalUnit)) + std::string(20000, '0') + "1", '.',
+        3 * kSmallestSubnormal},
+    {"LargestSubnormalTieRoundsUpToSmallestNormal",
+        PlainText(HalfwayAbove(kLargestSubnormal, kSubnormalUnit)), '.', kSmallestNormal},
+    {"SmallestNormalExactly", WithComma(PlainText(Exactly(std::uint64_t {1} << 63, kSubnormalUnit))), ',',
+        kSmallestNormal},
+    {"LargestFiniteExactly", PlainText(Exactly(kAllOnes, kLargestUnit)), '.', kMax},
+    {"JustBelowTieAboveLargestFinite", JustBelow(PlainText(HalfwayAbove(kAllOnes, kLargestUnit))), '.', kMax},
 };
 
 INSTANTIATE_TEST_SUITE_P(FieldText, ReadsValue, testing::ValuesIn(kReadCases),
@@ -131,6 +191,7 @@ const FailCase kFailCases[] = {
     {"JustAboveLargestFinite", "1,18973149535723176506e4932", ','},
     {"TwiceTheLargest", "2e4932", ','},
     {"ManyDigitsBeyondRange", "1" + std::string(4933, '0'), ','},
+    {"TieAboveLargestFiniteRoundsToOverflow", PlainText(HalfwayAbove(kAllOnes, kLargestUnit)), '.'},
 };
 
 INSTANTIATE_TEST_SUITE_P(FieldText, RejectsText, testing::ValuesIn(kFailCases),

@@ -1,0 +1,59 @@
+#include "big_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+using costing::detail::TBigNumber;
+
+namespace {
+
+// Limbs written most significant first, as the number reads in hexadecimal.
+TBigNumber FromLimbs(const std::vector<std::uint32_t>& limbs)
+{
+    TBigNumber number;
+    for (const std::uint32_t limb : limbs) {
+        number.ShiftLeft(32);
+        number.MultiplyAdd(1, limb);
+    }
+    return number;
+}
+
+// Rows for the steps of the long division that random texts almost never reach: a quotient
+// limb estimated one too large even after the two-limb check (about 2 in 2^32 steps), and
+// an estimate the two-limb check corrects. Quotients and remainders worked out with
+// Python's integers.
+struct DivideCase {
+    friend void PrintTo(const DivideCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    std::vector<std::uint32_t> numerator;
+    std::vector<std::uint32_t> divisor;
+    std::vector<std::uint32_t> quotient;
+    bool inexact;
+};
+
+class Divides : public testing::TestWithParam<DivideCase> { };
+
+TEST_P(Divides, ToTheFloorAndTellsWhetherAnythingRemained)
+{
+    const DivideCase& row = GetParam();
+    bool inexact = !row.inexact;
+    EXPECT_EQ(Divide(FromLimbs(row.numerator), FromLimbs(row.divisor), inexact), FromLimbs(row.quotient));
+    EXPECT_EQ(inexact, row.inexact);
+}
+
+const DivideCase kDivideCases[] = {
+    // 2v - 1 over v = 2^95 + 1: the top limbs say 2, the low limb of v makes it 1.
+    {"EstimateOneTooLargeIsAddedBack", {0x1, 0x0, 0x0, 0x1}, {0x80000000, 0x0, 0x1}, {0x1}, true},
+    {"EstimateCorrectedByTheSecondLimb", {0x7FFFFFFF, 0xFFFFFFFF, 0x0, 0x0}, {0x80000000, 0xFFFFFFFF},
+        {0xFFFFFFFE, 0x3}, true},
+    {"ExactQuotientOfThreeLimbs", {0x1, 0x23456788, 0x88888777, 0x543210FF, 0x0, 0x0}, {0xFFFFFFFF, 0x0, 0x0},
+        {0x1, 0x23456789, 0xABCDEF01}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(BigNumber, Divides, testing::ValuesIn(kDivideCases),
+    [](const testing::TestParamInfo<DivideCase>& info) { return info.param.name; });
+
+} // namespace
