@@ -21,9 +21,9 @@ TBigNumber FromLimbs(const std::vector<std::uint32_t>& limbs)
     return number;
 }
 
-// Rows for the steps of the long division that random texts almost never reach: a quotient
+// Rows for the steps of the long division that random digits almost never reach: a quotient
 // limb estimated one too large even after the two-limb check (about 2 in 2^32 steps), and
-// an estimate the two-limb check corrects. Quotients and remainders worked out with
+// one the two-limb check must correct. Quotients and remainders worked out with
 // Python's integers.
 struct DivideCase {
     friend void PrintTo(const DivideCase& row, std::ostream* out) { *out << row.name; }
@@ -47,8 +47,10 @@ TEST_P(Divides, ToTheFloorAndTellsWhetherAnythingRemained)
 const DivideCase kDivideCases[] = {
     // 2v - 1 over v = 2^95 + 1: the top limbs say 2, the low limb of v makes it 1.
     {"EstimateOneTooLargeIsAddedBack", {0x1, 0x0, 0x0, 0x1}, {0x80000000, 0x0, 0x1}, {0x1}, true},
-    {"EstimateCorrectedByTheSecondLimb", {0x7FFFFFFF, 0xFFFFFFFF, 0x0, 0x0}, {0x80000000, 0xFFFFFFFF},
-        {0xFFFFFFFE, 0x3}, true},
+    // The top limbs alone say 0xFFFFFFFF, two too many: the check against the second limb
+    // must take one off before the add-back takes the other.
+    {"EstimateTwoTooLargeCorrectedByTheSecondLimb", {0x7FFFFFFF, 0xC14C3438, 0x1027C4D4},
+        {0x80000000, 0xFFFFFFFF}, {0xFFFFFFFD}, true},
     {"ExactQuotientOfThreeLimbs", {0x1, 0x23456788, 0x88888777, 0x543210FF, 0x0, 0x0}, {0xFFFFFFFF, 0x0, 0x0},
         {0x1, 0x23456789, 0xABCDEF01}, false},
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -151,6 +152,15 @@ const ReadCase kReadCases[] = {
     {"LargestFiniteExactly", PlainText(Exactly(kAllOnes, kLargestUnit)), '.', kMax},
     {"JustBelowTieAboveLargestFinite", JustBelow(PlainText(HalfwayAbove(kAllOnes, kLargestUnit))), '.', kMax},
 };
+
+// x87 also takes a significand of 2^63 with exponent field 0 as 2^-16382, so comparing
+// values cannot tell; but its canonical bits, which other readers of them expect, have the
+// exponent field 1.
+TEST(ReadAmountBits, SubnormalRoundedUpToSmallestNormalHasItsCanonicalBits)
+{
+    const Amount value = ReadAmount(PlainText(HalfwayAbove(kLargestSubnormal, kSubnormalUnit)), '.');
+    EXPECT_EQ(std::memcmp(&value, &kSmallestNormal, 10), 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(FieldText, ReadsValue, testing::ValuesIn(kReadCases),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -255,7 +256,8 @@ TEST(ReadAmountAgainstStrtold, MillionRandomTexts)
         const long double expected = Reference(text, separator);
         try {
             const costing::Amount value = costing::ReadAmount(text, separator);
-            const bool same = value == expected && std::signbit(value) == std::signbit(expected);
+            // All ten bytes of the x87 format, so that a value in a non-canonical encoding fails too.
+            const bool same = std::memcmp(&value, &expected, 10) == 0;
             mismatches += same ? 0 : 1;
             EXPECT_TRUE(same) << "read " << value << ", strtold_l " << expected << " from '"
                               << text.substr(0, 200) << "' of " << text.size() << " characters";
