@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
@@ -28,7 +29,12 @@ using exact_decimal::TDecimalValue;
 
 namespace {
 
-constexpr int kTexts = 1000000;
+// A million unless VELMOR_PROPERTY_TEXTS says otherwise (the sanitizer build runs fewer).
+int TextCount()
+{
+    const char* const count = std::getenv("VELMOR_PROPERTY_TEXTS");
+    return count != nullptr ? std::atoi(count) : 1000000;
+}
 
 // Binary exponents of the last significand bit: subnormals and the smallest normals, and
 // the largest Amounts.
@@ -251,7 +257,8 @@ TEST(ReadAmountAgainstStrtold, MillionRandomTexts)
 {
     TTextMaker maker(20261215);
     int mismatches = 0;
-    for (int round = 0; round < kTexts && mismatches < 10; ++round) {
+    const int texts = TextCount();
+    for (int round = 0; round < texts && mismatches < 10; ++round) {
         const auto [text, separator] = maker.Next();
         const long double expected = Reference(text, separator);
         try {
