@@ -134,23 +134,6 @@ const ReadCase kReadCases[] = {
     {"NegativeUnderflowIsNegativeZero", "-1e-4951", ',', -0.0L},
     {"LongFractionUnderflowsToZero", "," + std::string(5000, '0') + "1", ',', 0.0L},
     {"TieAboveTwoToThe64PlusThreeRoundsUp", "18446744073709551619", ',', 18446744073709551620.0L},
-    {"SmallestSubnormalExactly", PlainText(Exactly(1, kSubnormalUnit)), '.', kSmallestSubnormal},
-    {"HalfSmallestSubnormalTiesToZero", PlainText(HalfwayAbove(0, kSubnormalUnit)), '.', 0.0L},
-    {"JustAboveHalfSmallestSubnormal", PlainText(HalfwayAbove(0, kSubnormalUnit)) + "000001", '.',
-        kSmallestSubnormal},
-    {"SubnormalTieRoundsUpToEven", WithComma(PlainText(HalfwayAbove(1, kSubnormalUnit))), ',',
-        2 * kSmallestSubnormal},
-    {"SubnormalTieRoundsDownToEven", PlainText(HalfwayAbove(2, kSubnormalUnit)), '.', 2 * kSmallestSubnormal},
-    {"JustBelowSubnormalTie", JustBelow(PlainText(HalfwayAbove(1, kSubnormalUnit))), '.', kSmallestSubnormal},
-    {"AboveSubnormalTieBeyondAnyDigitKept",
-        PlainText(HalfwayAbove(2, kSubnormalUnit)) + std::string(20000, '0') + "1", '.',
-        3 * kSmallestSubnormal},
-    {"LargestSubnormalTieRoundsUpToSmallestNormal",
-        PlainText(HalfwayAbove(kLargestSubnormal, kSubnormalUnit)), '.', kSmallestNormal},
-    {"SmallestNormalExactly", WithComma(PlainText(Exactly(std::uint64_t {1} << 63, kSubnormalUnit))), ',',
-        kSmallestNormal},
-    {"LargestFiniteExactly", PlainText(Exactly(kAllOnes, kLargestUnit)), '.', kMax},
-    {"JustBelowTieAboveLargestFinite", JustBelow(PlainText(HalfwayAbove(kAllOnes, kLargestUnit))), '.', kMax},
 };
 
 // x87 also takes a significand of 2^63 with exponent field 0 as 2^-16382, so comparing
@@ -164,6 +147,58 @@ TEST(ReadAmountBits, SubnormalRoundedUpToSmallestNormalHasItsCanonicalBits)
 
 INSTANTIATE_TEST_SUITE_P(FieldText, ReadsValue, testing::ValuesIn(kReadCases),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+// Texts of thousands of digits at the points where rounding changes, worked out only when
+// their row runs: every test process would otherwise pay for all of them.
+struct ExactBinaryCase {
+    friend void PrintTo(const ExactBinaryCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    std::string (*text)();
+    char separator;
+    Amount expected;
+};
+
+class ReadsExactBinaryValue : public testing::TestWithParam<ExactBinaryCase> { };
+
+TEST_P(ReadsExactBinaryValue, ToTheNearestExtendedValue)
+{
+    const ExactBinaryCase& row = GetParam();
+    const std::string text = row.text();
+    EXPECT_EQ(ReadAmount(text, row.separator), row.expected) << row.name;
+}
+
+const ExactBinaryCase kExactBinaryCases[] = {
+    {"SmallestSubnormalExactly", [] { return PlainText(Exactly(1, kSubnormalUnit)); }, '.',
+        kSmallestSubnormal},
+    {"HalfSmallestSubnormalTiesToZero", [] { return PlainText(HalfwayAbove(0, kSubnormalUnit)); }, '.', 0.0L},
+    {"JustAboveHalfSmallestSubnormal", [] { return PlainText(HalfwayAbove(0, kSubnormalUnit)) + "000001"; },
+        '.', kSmallestSubnormal},
+    {"SubnormalTieRoundsUpToEven", [] { return WithComma(PlainText(HalfwayAbove(1, kSubnormalUnit))); }, ',',
+        2 * kSmallestSubnormal},
+    {"SubnormalTieRoundsDownToEven", [] { return PlainText(HalfwayAbove(2, kSubnormalUnit)); }, '.',
+        2 * kSmallestSubnormal},
+    {"JustBelowSubnormalTie", [] { return JustBelow(PlainText(HalfwayAbove(1, kSubnormalUnit))); }, '.',
+        kSmallestSubnormal},
+    {"AboveSubnormalTieBeyondAnyDigitKept",
+        [] { return PlainText(HalfwayAbove(2, kSubnormalUnit)) + std::string(20000, '0') + "1"; }, '.',
+        3 * kSmallestSubnormal},
+    {"LargestSubnormalTieRoundsUpToSmallestNormal",
+        [] { return PlainText(HalfwayAbove(kLargestSubnormal, kSubnormalUnit)); }, '.', kSmallestNormal},
+    {"SmallestNormalExactly",
+        [] { return WithComma(PlainText(Exactly(std::uint64_t {1} << 63, kSubnormalUnit))); }, ',',
+        kSmallestNormal},
+    {"LargestFiniteExactly", [] { return PlainText(Exactly(kAllOnes, kLargestUnit)); }, '.', kMax},
+    {"JustBelowTieAboveLargestFinite",
+        [] { return JustBelow(PlainText(HalfwayAbove(kAllOnes, kLargestUnit))); }, '.', kMax},
+};
+
+INSTANTIATE_TEST_SUITE_P(FieldText, ReadsExactBinaryValue, testing::ValuesIn(kExactBinaryCases),
+    [](const testing::TestParamInfo<ExactBinaryCase>& info) { return info.param.name; });
+
+TEST(ReadAmountOverflow, TieAboveLargestFiniteRoundsBeyondRange)
+{
+    ExpectConversionFailure(PlainText(HalfwayAbove(kAllOnes, kLargestUnit)), '.');
+}
 
 struct FailCase {
     friend void PrintTo(const FailCase& row, std::ostream* out) { *out << row.name; }
@@ -201,7 +236,6 @@ const FailCase kFailCases[] = {
     {"JustAboveLargestFinite", "1,18973149535723176506e4932", ','},
     {"TwiceTheLargest", "2e4932", ','},
     {"ManyDigitsBeyondRange", "1" + std::string(4933, '0'), ','},
-    {"TieAboveLargestFiniteRoundsToOverflow", PlainText(HalfwayAbove(kAllOnes, kLargestUnit)), '.'},
 };
 
 INSTANTIATE_TEST_SUITE_P(FieldText, RejectsText, testing::ValuesIn(kFailCases),
