@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds a static Qt for 64-bit Windows (Core, Gui, Widgets, Test and the Windows platform and
+# style plugins) from Debian's qt6-base source, with MinGW-w64, once per machine:
+#   tools/windows/build-qt.sh     -> prints the install folder, e.g. ~/.cache/velmor/qt-6.4.2-mingw-<hash>
+# The source is the same Debian version as the host's Qt, whose moc, rcc and uic the cross build
+# uses. A cold build compiles about 830 files: over half an hour on two cores; the log is
+# <install folder>.log.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+"$windows_tools/../install-missing.sh" dpkg-dev cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev \
+    qt6-base-dev-tools
+
+debian_version=$(installed_version qt6-base-dev)
+qt_version=${debian_version%%+*}
+
+# Only what the program and its window tests use. The JPEG plugin is off because the program
+# decodes its pictures with libjpeg itself; tablet events are off because Debian's tarball
+# leaves out the wintab headers.
+configure_options=(
+    -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
+    -static -release -optimize-size -qt-host-path /usr
+    -nomake examples -nomake tests
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion -no-freetype -no-fontconfig
+    -no-libjpeg -no-gif -no-ico -no-opengl -no-dbus -no-icu
+    -no-feature-tabletevent -no-feature-network -no-feature-sql -no-feature-printsupport
+    -no-feature-concurrent -no-feature-xml -no-feature-vulkan -no-feature-sessionmanager
+)
+key=$(hash_of "$debian_version" "${configure_options[@]}")
+prefix=$velmor_cache/qt-$qt_version-mingw-$key
+if [[ -e $prefix/.complete ]]; then
+    echo "$prefix"
+    exit 0
+fi
+
+source_dir=$velmor_cache/src/qt6-base-$debian_version
+build_dir=$velmor_cache/build/qt-$qt_version-mingw-$key
+log=$prefix.log
+mkdir -p "$velmor_cache"
+echo "Building Qt $qt_version for Windows into $prefix (log: $log)" >&2
+{
+    [[ -e $source_dir/.complete ]] || {
+        fetch_debian_source qt6-base "$debian_version" "$source_dir"
+        touch "$source_dir/.complete"
+    }
+    rm -rf "$build_dir" "$prefix"
+    mkdir -p "$build_dir"
+    cd "$build_dir"
+    "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
+        -DCMAKE_TOOLCHAIN_FILE="$mingw_toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    cmake --build . --parallel "$(nproc)"
+    cmake --install .
+    touch "$prefix/.complete"
+} >"$log" 2>&1 || {
+    echo "The Qt build failed; the end of $log:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+}
+rm -rf "$build_dir"
+echo "$prefix"

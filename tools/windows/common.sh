@@ -1,0 +1,42 @@
+# Shared by the scripts under tools/windows/: where the Windows builds of the libraries are kept.
+# They are built once per machine, outside the tree, and reused by every checkout:
+#   ${VELMOR_CACHE:-~/.cache/velmor}/<library>-<version>-mingw-<hash of how it was built>/
+# A folder counts only once its ".complete" stamp exists, so a cut-off build is never reused.
+windows_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+velmor_cache=${VELMOR_CACHE:-$HOME/.cache/velmor}
+mingw_toolchain=$windows_tools/mingw-w64-x86_64.cmake
+
+# hash_of TEXT... -> 12 hex digits naming one way of building a library.
+hash_of() {
+    { printf '%s\n' "$@"; cat "$mingw_toolchain"; } | sha256sum | cut -c1-12
+}
+
+# fetch_debian_source PACKAGE VERSION DESTINATION: unpacks Debian's source package (with Debian's
+# patches applied) into DESTINATION. The deb-src entry lives in a private apt folder built from
+# the machine's own archive entries, so /etc/apt and the system's package lists stay untouched.
+fetch_debian_source() {
+    local package=$1 version=$2 destination=$3
+    local apt_dir=$velmor_cache/apt
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    : >"$apt_dir/sources.list"
+    local sources
+    for sources in /etc/apt/sources.list.d/*.sources; do
+        sed 's/^Types:.*/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
+    done
+    local apt_options=(-o Dir::Etc::sourcelist="$apt_dir/sources.list"
+                       -o Dir::Etc::sourceparts="$apt_dir/sources.list.d"
+                       -o Dir::State::Lists="$apt_dir/lists"
+                       -o Dir::Cache="$apt_dir/cache")
+    apt-get "${apt_options[@]}" update -qq
+    local download=$velmor_cache/download-$package
+    rm -rf "$download" "$destination"
+    mkdir -p "$download" "$(dirname "$destination")"
+    (cd "$download" && apt-get "${apt_options[@]}" source -qq --only-source "$package=$version")
+    mv "$download/$(cd "$download" && ls -d "$package"-*/ | head -1)" "$destination"
+    rm -rf "$download"
+}
+
+# installed_version PACKAGE -> the version of an installed Debian package.
+installed_version() {
+    dpkg-query -W -f='${Version}' "$1"
+}
