@@ -2,14 +2,18 @@
 # One command from a fresh Debian 12 machine to a running program or a full test run:
 #   ./build.sh run     install what is missing, build, start the calculator
 #   ./build.sh test    install what is missing, build, run every test
-# Both use the "developer" preset (CMakePresets.json) in build/. VELMOR_WERROR=ON turns
-# compiler warnings into errors (CI sets it).
+#   ./build.sh windows install what is missing, cross-build the Windows program, its installer
+#                      and zip into build-windows/dist/ (the first run builds Qt: over half an hour)
+# run and test use the "developer" preset (CMakePresets.json) in build/, windows the "windows"
+# one. VELMOR_WERROR=ON turns compiler warnings into errors (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
-if [[ $mode != run && $mode != test ]]; then
-    echo "usage: $0 run|test" >&2
+if [[ $mode == windows ]]; then
+    exec tools/windows/build-windows.sh
+elif [[ $mode != run && $mode != test ]]; then
+    echo "usage: $0 run|test|windows" >&2
     exit 2
 fi
 

@@ -25,6 +25,8 @@ configure_options=(
     -no-libjpeg -no-gif -no-ico -no-opengl -no-dbus -no-icu
     -no-feature-tabletevent -no-feature-network -no-feature-sql -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml -no-feature-vulkan -no-feature-sessionmanager
+    -no-feature-direct2d -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
+    -no-feature-textmarkdownwriter
 )
 key=$(hash_of "$debian_version" "${configure_options[@]}")
 prefix=$velmor_cache/qt-$qt_version-mingw-$key
