@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "RegionalSettings.h"
 #include "ScreenReader.h"
 #include "WindowConventions.h"
 #include "costing.h"
@@ -88,6 +89,7 @@ void InitializeApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velmor.Velmor"));
     UseDesignedApplicationFont();
     UseAccessibleRoleProperty();
+    ForwardRegionalSettingsChanges();
     // Reading a PNG wakes Qt's image plugin loader; the icon can follow the first window onto
     // the screen a moment later rather than hold it back.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });

@@ -1,5 +1,7 @@
 #include "CostingBridge.h"
 
+#include "RegionalSettings.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -10,16 +12,17 @@ QColor ToQColor(costing::TColour colour) { return QColor(colour.red, colour.gree
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-char DecimalSeparatorOf(const QLocale& locale)
+char DecimalSeparatorOf(const QString& symbol)
 {
-    const QString symbol = locale.decimalPoint();
     if (symbol.isEmpty() || symbol.front().unicode() >= 0x80)
         return '.';
     return static_cast<char>(symbol.front().unicode());
 }
 
+char DecimalSeparatorOf(const QLocale& locale) { return DecimalSeparatorOf(locale.decimalPoint()); }
+
 TDecimalSeparator::TDecimalSeparator(QWidget* window)
-    : value_(DecimalSeparatorOf(QLocale::system()))
+    : value_(DecimalSeparatorOf(SystemDecimalSymbol()))
 {
     window->installEventFilter(this);
 }
@@ -27,7 +30,7 @@ TDecimalSeparator::TDecimalSeparator(QWidget* window)
 bool TDecimalSeparator::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
-        value_ = DecimalSeparatorOf(QLocale::system());
+        value_ = DecimalSeparatorOf(SystemDecimalSymbol());
     return QObject::eventFilter(watched, event);
 }
 

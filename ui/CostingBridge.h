@@ -21,12 +21,15 @@ class QWidget;
 QColor ToQColor(costing::TColour colour);
 QString FromUtf8(std::string_view text);
 
-// The first character of the locale's decimal symbol, or "." when it is not a single-byte
-// character a field can hold: ru_RU -> ',', en_US -> '.'.
+// The first character of a decimal symbol, or "." when it is not a single-byte character a
+// field can hold: "," -> ','; "." -> '.'; "٫" (Arabic) -> '.'.
+char DecimalSeparatorOf(const QString& symbol);
+// The same for the locale's decimal symbol: ru_RU -> ',', en_US -> '.'.
 char DecimalSeparatorOf(const QLocale& locale);
 
-// The separator a calculator reads and writes with: the system's, read when the window is
-// created and again whenever the system announces that its regional settings changed.
+// The separator a calculator reads and writes with: the user's (SystemDecimalSymbol()), read
+// when the window is created and again whenever the system announces that its regional
+// settings changed.
 class TDecimalSeparator : public QObject {
 public:
     explicit TDecimalSeparator(QWidget* window);
