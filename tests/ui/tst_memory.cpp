@@ -5,6 +5,12 @@
 
 #include <cstddef>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <psapi.h>
+#endif
+
 // A thousand calculations through both calculators' controls, good ones and failing ones in
 // turn, must leave resident memory flat: a box, a window or a string kept per calculation
 // would show as steady growth.
@@ -35,6 +41,16 @@ constexpr int kMeasuredCalculations = 900;
 // hidden again and again too.
 constexpr int kCalculationsPerShowing = 50;
 
+#ifdef Q_OS_WIN
+// The working set of this process, Windows' name for its resident memory, in kB, or -1.
+qint64 ResidentKilobytes()
+{
+    PROCESS_MEMORY_COUNTERS counters {};
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        return -1;
+    return qint64(counters.WorkingSetSize / 1024);
+}
+#else
 // VmRSS of this process, in kB, or -1 when /proc cannot tell.
 qint64 ResidentKilobytes()
 {
@@ -48,6 +64,7 @@ qint64 ResidentKilobytes()
     }
     return -1;
 }
+#endif
 
 // The figure a leak moves, in kB. That is resident memory, except under AddressSanitizer: there
 // freed blocks wait in a quarantine (256 MB by default) to catch late uses, and resident
