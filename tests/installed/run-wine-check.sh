@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, on a private X server and a throw-away Wine prefix:
+#   tests/installed/run-wine-check.sh [build-windows]      (after ./build.sh windows)
+#   1. the cross-built test suites (costing, and the window tests on Qt's Windows platform);
+#   2. the installer run silently (/S): program, uninstaller, Start-menu shortcut and the entry
+#      in the list of installed programs are where Windows looks for them;
+#   3. the installed program, started as the shortcut starts it, until its chooser is mapped;
+#   4. the uninstaller run silently: nothing of the program is left, on disk or in the registry.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../build-windows}" && pwd)
+
+if [[ -z ${INSIDE_XVFB:-} ]]; then
+    "$here/../../tools/install-missing.sh" wine64 xvfb xauth xdotool
+    INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+# No Mono or Gecko installer dialogs (nothing here needs .NET or HTML), no debug chatter.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINEPREFIX=$(mktemp -d /tmp/velmor-wine.XXXXXX)
+export WINEPREFIX
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+# xdotool matches window names byte-wise only under a UTF-8 C library locale.
+export LC_ALL=C.UTF-8
+
+step() { echo "== $*"; }
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+step "Wine prefix $WINEPREFIX"
+"$wine" wineboot -i >/dev/null 2>&1
+"$wineserver" -w
+
+step "Test suites under Wine"
+# One at a time: the window tests run under different locales, which Wine writes into the
+# prefix's regional settings as each starts.
+ctest --test-dir "$build" --output-on-failure
+
+installer=$(ls "$build"/dist/velmor-*-windows-x64-setup.exe)
+drive_c=$WINEPREFIX/drive_c
+folder="$drive_c/Program Files/Velmor"
+shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Вельмор.lnk"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmor'
+
+# Everything a user could find of the program: files under C:\ (Wine's own temporary files and
+# caches aside) and registry entries naming it.
+traces() {
+    "$wineserver" -w
+    (cd "$drive_c" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print | LC_ALL=C sort)
+    grep -il velmor "$WINEPREFIX"/*.reg || true
+}
+step "Installer, silently"
+before=$(traces)
+"$wine" "$installer" /S
+"$wineserver" -w
+[[ -f $folder/velmor.exe && -f $folder/uninstall.exe ]] || fail "the program is not in $folder"
+[[ -f $shortcut ]] || fail "no Start-menu shortcut"
+"$wine" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 || fail "no entry among installed programs"
+"$wine" reg query "$uninstall_key" /v UninstallString | grep -q 'uninstall.exe' || fail "no uninstall command"
+
+step "The installed program until its chooser is mapped"
+"$wine" "C:\\Program Files\\Velmor\\velmor.exe" &
+program=$!
+chooser=
+for _ in $(seq 600); do
+    chooser=$(xdotool search --onlyvisible --name '^Вельмор v 0\.1\.1$' 2>/dev/null | head -1) && [[ -n $chooser ]] && break
+    sleep 0.1
+done
+[[ -n $chooser ]] || fail "the chooser \"Вельмор v 0.1.1\" was not mapped within a minute"
+echo "chooser mapped: X window $chooser"
+kill "$program"
+wait "$program" 2>/dev/null || true
+
+step "Uninstaller, silently"
+"$wine" "C:\\Program Files\\Velmor\\uninstall.exe" /S
+# The uninstaller runs from a copy of itself in the temporary folder; wait for that to finish.
+"$wineserver" -w
+after=$(traces)
+if [[ $before != "$after" ]]; then
+    diff <(echo "$before") <(echo "$after") >&2 || true
+    fail "the uninstaller left something behind"
+fi
+echo "Wine check passed"
