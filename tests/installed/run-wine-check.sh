@@ -4,7 +4,7 @@
 #   1. the cross-built test suites (costing, and the window tests on Qt's Windows platform);
 #   2. the installer run silently (/S): program, uninstaller, Start-menu shortcut and the entry
 #      in the list of installed programs are where Windows looks for them;
-#   3. the installed program, started as the shortcut starts it, until its chooser is mapped;
+#   3. the installed program, started from its shortcut, until its chooser is mapped;
 #   4. the uninstaller run silently: nothing of the program is left, on disk or in the registry.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,8 +22,6 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$(mktemp -d /tmp/velmor-wine.XXXXXX)
 export WINEPREFIX
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-# xdotool matches window names byte-wise only under a UTF-8 C library locale.
-export LC_ALL=C.UTF-8
 
 step() { echo "== $*"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -59,18 +57,19 @@ before=$(traces)
 "$wine" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 || fail "no entry among installed programs"
 "$wine" reg query "$uninstall_key" /v UninstallString | grep -q 'uninstall.exe' || fail "no uninstall command"
 
-step "The installed program until its chooser is mapped"
-"$wine" "C:\\Program Files\\Velmor\\velmor.exe" &
-program=$!
+step "The installed program, from its Start-menu shortcut, until its chooser is mapped"
+# A UTF-8 locale carries the shortcut's Cyrillic name through Wine's command line intact.
+LANG=ru_RU.UTF-8 "$wine" start /unix "$shortcut"
 chooser=
 for _ in $(seq 600); do
-    chooser=$(xdotool search --onlyvisible --name '^Вельмор v 0\.1\.1$' 2>/dev/null | head -1) && [[ -n $chooser ]] && break
+    # xdotool matches a Cyrillic name only under a UTF-8 C library locale.
+    chooser=$(LC_ALL=C.UTF-8 xdotool search --onlyvisible --name '^Вельмор v 0\.1\.1$' 2>/dev/null | head -1) &&
+        [[ -n $chooser ]] && break
     sleep 0.1
 done
 [[ -n $chooser ]] || fail "the chooser \"Вельмор v 0.1.1\" was not mapped within a minute"
 echo "chooser mapped: X window $chooser"
-kill "$program"
-wait "$program" 2>/dev/null || true
+"$wine" taskkill /f /im velmor.exe >/dev/null
 
 step "Uninstaller, silently"
 "$wine" "C:\\Program Files\\Velmor\\uninstall.exe" /S
