@@ -11,7 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build-windows}" && pwd)
 
 if [[ -z ${INSIDE_XVFB:-} ]]; then
-    "$here/../../tools/install-missing.sh" wine64 xvfb xauth xdotool
+    # Wine has neither Times New Roman nor MS Sans Serif; the windows fall back on their
+    # Liberation stand-ins, as on Linux, which Wine finds through fontconfig.
+    "$here/../../tools/install-missing.sh" wine64 xvfb xauth xdotool fonts-liberation
     INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 

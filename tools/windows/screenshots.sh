@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build-windows}" && pwd)
 if [[ -z ${INSIDE_XVFB:-} ]]; then
-    tools/install-missing.sh wine64 xvfb xauth xdotool imagemagick
+    tools/install-missing.sh wine64 xvfb xauth xdotool imagemagick fonts-liberation
     INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
