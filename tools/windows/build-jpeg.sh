@@ -15,30 +15,16 @@ cmake_options=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWIT
                -DCMAKE_BUILD_TYPE=Release)
 key=$(hash_of "$debian_version" "${cmake_options[@]}")
 prefix=$velmor_cache/libjpeg-turbo-$upstream_version-mingw-$key
-if [[ -e $prefix/.complete ]]; then
-    echo "$prefix"
-    exit 0
-fi
-
 source_dir=$velmor_cache/src/libjpeg-turbo-$debian_version
-build_dir=$velmor_cache/build/libjpeg-turbo-mingw-$key
-log=$prefix.log
-mkdir -p "$velmor_cache"
-{
-    [[ -e $source_dir/.complete ]] || {
+
+build_jpeg() {
+    if [[ ! -e $source_dir/.complete ]]; then
         fetch_debian_source libjpeg-turbo "$debian_version" "$source_dir"
         touch "$source_dir/.complete"
-    }
-    rm -rf "$build_dir" "$prefix"
-    cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$mingw_toolchain" \
+    fi
+    cmake -S "$source_dir" -B "$1" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$mingw_toolchain" \
         -DCMAKE_INSTALL_PREFIX="$prefix" "${cmake_options[@]}"
-    cmake --build "$build_dir" --parallel "$(nproc)"
-    cmake --install "$build_dir"
-    touch "$prefix/.complete"
-} >"$log" 2>&1 || {
-    echo "The libjpeg build failed; the end of $log:" >&2
-    tail -n 40 "$log" >&2
-    exit 1
+    cmake --build "$1" --parallel "$(nproc)"
+    cmake --install "$1"
 }
-rm -rf "$build_dir"
-echo "$prefix"
+build_once libjpeg "$prefix" build_jpeg

@@ -3,7 +3,7 @@
 # style plugins) from Debian's qt6-base source, with MinGW-w64, once per machine:
 #   tools/windows/build-qt.sh     -> prints the install folder, e.g. ~/.cache/velmor/qt-6.4.2-mingw-<hash>
 # The source is the same Debian version as the host's Qt, whose moc, rcc and uic the cross build
-# uses. A cold build compiles about 830 files: over half an hour on two cores; the log is
+# uses. A cold build compiles about 730 files: over half an hour on two cores; the log is
 # <install folder>.log.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -30,33 +30,17 @@ configure_options=(
 )
 key=$(hash_of "$debian_version" "${configure_options[@]}")
 prefix=$velmor_cache/qt-$qt_version-mingw-$key
-if [[ -e $prefix/.complete ]]; then
-    echo "$prefix"
-    exit 0
-fi
-
 source_dir=$velmor_cache/src/qt6-base-$debian_version
-build_dir=$velmor_cache/build/qt-$qt_version-mingw-$key
-log=$prefix.log
-mkdir -p "$velmor_cache"
-echo "Building Qt $qt_version for Windows into $prefix (log: $log)" >&2
-{
-    [[ -e $source_dir/.complete ]] || {
+
+build_qt() {
+    if [[ ! -e $source_dir/.complete ]]; then
         fetch_debian_source qt6-base "$debian_version" "$source_dir"
         touch "$source_dir/.complete"
-    }
-    rm -rf "$build_dir" "$prefix"
-    mkdir -p "$build_dir"
-    cd "$build_dir"
+    fi
+    cd "$1"
     "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
         -DCMAKE_TOOLCHAIN_FILE="$mingw_toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
     cmake --build . --parallel "$(nproc)"
     cmake --install .
-    touch "$prefix/.complete"
-} >"$log" 2>&1 || {
-    echo "The Qt build failed; the end of $log:" >&2
-    tail -n 40 "$log" >&2
-    exit 1
 }
-rm -rf "$build_dir"
-echo "$prefix"
+build_once Qt "$prefix" build_qt
