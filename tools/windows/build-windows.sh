@@ -18,7 +18,7 @@ gtest=$(tools/windows/build-gtest.sh)
 
 # The cross-built tests run through Wine when CTest starts them.
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$mingw_toolchain" \
-    -DCMAKE_PREFIX_PATH="$qt;$jpeg;$gtest" -DQT_HOST_PATH=/usr \
+    -DCMAKE_PREFIX_PATH="$qt;$jpeg;$gtest" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 \
     -DVELMOR_BUILD_BENCHMARKS=OFF -DVELMOR_WERROR="${VELMOR_WERROR:-OFF}"
 cmake --build build-windows --parallel "$(nproc)"
