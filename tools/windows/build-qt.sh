@@ -38,8 +38,10 @@ build_qt() {
         touch "$source_dir/.complete"
     fi
     cd "$1"
-    "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
-        -DCMAKE_TOOLCHAIN_FILE="$mingw_toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    if [[ ! -e build.ninja ]]; then
+        "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- \
+            -DCMAKE_TOOLCHAIN_FILE="$mingw_toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    fi
     cmake --build . --parallel "$(nproc)"
     cmake --install .
 }

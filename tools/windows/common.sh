@@ -41,24 +41,29 @@ installed_version() {
     dpkg-query -W -f='${Version}' "$1"
 }
 
-# build_once LIBRARY PREFIX STEP: unless PREFIX/.complete exists, calls the function STEP with an
-# empty build folder to build LIBRARY and install it into PREFIX, its output going to PREFIX.log;
-# then prints PREFIX. A failing command of STEP stops it and shows the end of the log.
+# build_once LIBRARY PREFIX STEP: unless PREFIX/.complete exists, calls the function STEP with a
+# build folder to build LIBRARY and install it into PREFIX, its output going to PREFIX.log; then
+# prints PREFIX. A failing command of STEP stops it and shows the end of the log. The build folder
+# of a run that was cut off is kept, so the next run goes on where it stopped; a second run while
+# one is going waits for it.
 build_once() {
     local library=$1 prefix=$2 step=$3
     local build_dir=$velmor_cache/build/${prefix##*/} log=$prefix.log
+    mkdir -p "$velmor_cache"
+    exec {lock}>"$prefix.lock"
+    flock "$lock"
     if [[ ! -e $prefix/.complete ]]; then
-        mkdir -p "$velmor_cache"
         echo "Building $library for Windows into $prefix (log: $log)" >&2
         (
             set -E
             trap 'echo "The $library build failed; the end of $log:" >&4; tail -n 40 "$log" >&4' ERR
-            rm -rf "$build_dir" "$prefix"
+            rm -rf "$prefix"
             mkdir -p "$build_dir"
             "$step" "$build_dir"
             touch "$prefix/.complete"
-        ) 4>&2 >"$log" 2>&1
+        ) 4>&2 >>"$log" 2>&1
         rm -rf "$build_dir"
     fi
+    exec {lock}>&-
     echo "$prefix"
 }
