@@ -7,7 +7,6 @@
 # common.sh); Qt takes over half an hour then, seconds afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-source tools/windows/common.sh
 
 tools/install-missing.sh cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools \
     libgtest-dev libjpeg62-turbo-dev dpkg-dev nsis icoutils zip
@@ -16,10 +15,7 @@ qt=$(tools/windows/build-qt.sh)
 jpeg=$(tools/windows/build-jpeg.sh)
 gtest=$(tools/windows/build-gtest.sh)
 
-# The cross-built tests run through Wine when CTest starts them.
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$mingw_toolchain" \
-    -DCMAKE_PREFIX_PATH="$qt;$jpeg;$gtest" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 \
-    -DVELMOR_BUILD_BENCHMARKS=OFF -DVELMOR_WERROR="${VELMOR_WERROR:-OFF}"
-cmake --build build-windows --parallel "$(nproc)"
+# The "windows" preset: the toolchain, and Wine to run the cross-built tests when CTest starts them.
+cmake --preset windows -DCMAKE_PREFIX_PATH="$qt;$jpeg;$gtest" -DVELMOR_WERROR="${VELMOR_WERROR:-OFF}" >/dev/null
+cmake --build --preset windows -j"$(nproc)"
 echo "The Windows program: $(ls build-windows/dist/*)"
