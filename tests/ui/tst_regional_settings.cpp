@@ -11,6 +11,7 @@ class TestRegionalSettings : public QObject {
     Q_OBJECT
 
 private:
+    TCalculatorDriver<TForm2> shot {Form2, 8};
     QString originalSymbol;
 
     static void Run(const QString& program, const QStringList& arguments)
@@ -35,17 +36,14 @@ private:
         QCoreApplication::processEvents();
     }
 
-    // The worked shot cartridge, its primer price typed with the separator given: the money
+    // The worked shot cartridge, its primer price written with the separator given: the money
     // text, or the message of the failure.
-    static QString ShotCost(QChar separator)
+    QString ShotCost(QChar separator) const
     {
-        const QStringList fields {
-            "600", "500", "2", "100", "30", "1", QStringLiteral("1") + separator + "5", "0"};
-        for (qsizetype k = 0; k < fields.size(); ++k)
-            EditOf(Form2, qPrintable(QStringLiteral("Edit%1").arg(k + 1)))->setText(fields[k]);
         TBoxAnswerer boxes;
-        ButtonOf(Form2, "Button1")->click();
-        return boxes.seen.isEmpty() ? LabelOf(Form2, "Label10")->text() : boxes.seen.front().text;
+        shot.Fill({"600", "500", "2", "100", "30", "1", QStringLiteral("1") + separator + "5", "0"});
+        shot.Compute();
+        return boxes.seen.isEmpty() ? shot.Label("Label10")->text() : boxes.seen.front().text;
     }
 
 private slots:
@@ -53,7 +51,6 @@ private slots:
     {
         originalSymbol = SystemDecimalSymbol();
         StartProgram();
-        ShowAndActivate(Form2);
     }
 
     void cleanupTestCase() { ChangeDecimalSymbol(originalSymbol); }
@@ -75,12 +72,13 @@ private slots:
         QFETCH(QChar, after);
         QFETCH(QString, costAfter);
         ChangeDecimalSymbol(before);
+        shot.Renew();
         QCOMPARE(ShotCost(before), costBefore);
 
         ChangeDecimalSymbol(after);
         QCOMPARE(ShotCost(after), costAfter);
         // The old separator no longer reads.
-        QCOMPARE(ShotCost(before), QStringLiteral("'1%15' is not a valid floating point value.").arg(before));
+        QCOMPARE(ShotCost(before), QStringLiteral("'1") + before + "5' is not a valid floating point value.");
     }
 };
 
