@@ -3,7 +3,7 @@
 # style plugins) from Debian's qt6-base source, with MinGW-w64, once per machine:
 #   tools/windows/build-qt.sh     -> prints the install folder, e.g. ~/.cache/velmor/qt-6.4.2-mingw-<hash>
 # The source is the same Debian version as the host's Qt, whose moc, rcc and uic the cross build
-# uses. A cold build compiles about 730 files: over half an hour on two cores; the log is
+# uses. A cold build compiles about 790 files: over half an hour on two cores; the log is
 # <install folder>.log.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -25,9 +25,10 @@ configure_options=(
     -no-libjpeg -no-gif -no-ico -no-opengl -no-dbus -no-icu
     -no-feature-tabletevent -no-feature-network -no-feature-sql -no-feature-printsupport
     -no-feature-concurrent -no-feature-xml -no-feature-vulkan -no-feature-sessionmanager
-    -no-feature-direct2d -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
-    -no-feature-textmarkdownwriter
+    -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
 )
+# Direct2D must stay on: without it Qt 6.4's Gui leaves out the DirectWrite font database that the
+# Windows platform plugin still refers to, and no program links.
 key=$(hash_of "$debian_version" "${configure_options[@]}")
 prefix=$velmor_cache/qt-$qt_version-mingw-$key
 source_dir=$velmor_cache/src/qt6-base-$debian_version
