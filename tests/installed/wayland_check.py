@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_check import Atspi, application_of, find, pump, wait_for, walk  # noqa: E402
+from atspi_check import Atspi, application_of, find, labels_something, pump, wait_for, walk  # noqa: E402
 
 TIMEOUT_S = 20
 CHOOSER = "Вельмор v 0.1.1"
@@ -117,7 +117,7 @@ def main():
 
         result = wait_for("the money text", lambda: next(
             (n for n in walk(app) if n.get_role() == Atspi.Role.LABEL and n.get_name().endswith(" руб.")
-             and n.get_name() != "много"), None))
+             and not labels_something(n)), None))
         pump(0.5)
         verdict = find(app, Atspi.Role.LABEL, "Супер цена!")
         subprocess.run(["grim", screenshot], check=True)
