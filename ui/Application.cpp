@@ -10,10 +10,10 @@
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 
@@ -90,10 +90,9 @@ void InitializeApplication()
     UseDesignedApplicationFont();
     UseAccessibleRoleProperty();
     ForwardRegionalSettingsChanges();
-    // Reading a PNG wakes Qt's image plugin loader; the icon can follow the first window onto
-    // the screen a moment later rather than hold it back.
-    QTimer::singleShot(0, [] { QApplication::setWindowIcon(ProgramIcon()); });
 }
+
+void UseApplicationIcon() { QApplication::setWindowIcon(ProgramIcon()); }
 
 QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 

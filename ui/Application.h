@@ -13,9 +13,13 @@ class QWidget;
 // "/opt/cost.calc.exe" -> "cost".
 QString TitleFromExecutable(const QString& executablePath);
 
-// Title from the running executable, the windows' font, and (once events run) the icon.
-// Call once, after QApplication exists and before any window is created.
+// Title from the running executable and the windows' font. Call once, after QApplication
+// exists and before any window is created.
 void InitializeApplication();
+
+// The windows' icon. Reading a PNG wakes Qt's image plugin loader, so the program sets it
+// once the first window is on the screen rather than hold that window back.
+void UseApplicationIcon();
 
 QString ApplicationTitle();
 

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "FirstShowing.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "WindowConventions.h"
@@ -14,6 +15,14 @@ void StartProgram()
     // The calculators belong to the chooser: they open over it and go when it goes.
     CreateForm(Form2, Form1);
     CreateForm(Form3, Form1);
+    // While the user reads the chooser: the icon, then each calculator's first-showing work,
+    // the shot calculator's first as the one more often chosen.
+    std::vector<TIdleStep> steps {UseApplicationIcon};
+    for (QWidget* calculator : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
+        for (TIdleStep& step : FirstShowingSteps(calculator))
+            steps.push_back(std::move(step));
+    }
+    RunAfterFirstPaint(Form1, std::move(steps));
 }
 
 TForm1::TForm1(QWidget* parent)

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QRect>
 
+#include <array>
+#include <utility>
+
 namespace {
 
 constexpr qreal kDesignDotsPerInch = 96;
@@ -21,18 +24,28 @@ constexpr qreal kPointsPerInch = 72;
 // that stand in for them: Liberation Serif has Times New Roman's metrics, Liberation Sans is
 // the nearest to MS Sans Serif. Naming the stand-in directly spares Qt a fontconfig search
 // for a family that is not there, the largest single cost of start-up otherwise.
-QString InstalledFamily(const QString& family)
+const std::array<std::pair<QString, QString>, 2>& StandIns()
 {
-    static const QHash<QString, QString> standIns {
+    static const std::array<std::pair<QString, QString>, 2> standIns {{
         {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
         {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
-    };
-    const auto standIn = standIns.constFind(family);
-    if (standIn == standIns.constEnd())
-        return family;
-    // The real families only: hasFamily() would ask fontconfig to resolve aliases each time.
-    static const QStringList installed = QFontDatabase::families();
-    return installed.contains(family) ? family : *standIn;
+    }};
+    return standIns;
+}
+
+// Asks about the one family by its exact name: listing every installed family, or resolving
+// aliases as hasFamily() does, costs more the more fonts the machine has.
+bool IsInstalled(const QString& family) { return !QFontDatabase::styles(family).isEmpty(); }
+
+QString InstalledFamily(const QString& family)
+{
+    static const QHash<QString, QString> shown = [] {
+        QHash<QString, QString> faces;
+        for (const auto& [designed, standIn] : StandIns())
+            faces.insert(designed, IsInstalled(designed) ? designed : standIn);
+        return faces;
+    }();
+    return shown.value(family, family);
 }
 
 void UseDesignedFont(QWidget* widget)
@@ -146,6 +159,14 @@ QFont DesignedFont(QFont font)
 void UseDesignedApplicationFont()
 {
     QApplication::setFont(DesignedFont(QFont(QStringLiteral("MS Sans Serif"), 8)));
+    // Until ApplyWindowDefinition gives them their designed fonts, controls already lay out
+    // text in the faces the definitions name (an edit does as soon as it is created). For a
+    // missing face Qt would ask fontconfig for fallbacks among all installed fonts and load
+    // one of them, only for it to be replaced; the stand-in is loaded anyway.
+    for (const auto& [designed, standIn] : StandIns()) {
+        if (InstalledFamily(designed) != designed)
+            QFont::insertSubstitution(designed, standIn);
+    }
 }
 
 void ApplyWindowDefinition(QWidget* window)

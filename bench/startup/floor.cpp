@@ -1,47 +1,108 @@
-// The floor for velmor's start-up: a plain Qt Widgets program with the main window's size, picture and
-// buttons and nothing else. Whatever velmor costs beyond this, its own code costs.
+// The floor for velmor's start-up and openings: a plain Qt Widgets program of the same shape and
+// nothing else. A 400x369 window with its picture and one button, which opens a 578x438 dialog
+// holding eight edits, two buttons and a 600x600 picture, created and decoded at start-up as a
+// typical Qt program does. Whatever velmor costs beyond this, its own code costs.
 //
-// Usage: startup_floor [PICTURE]   (otherwise the picture path comes from VELMOR_FLOOR_PICTURE)
+// Usage: startup_floor [PICTURE [DIALOG_PICTURE]]
+//        (otherwise the paths come from VELMOR_FLOOR_PICTURE and VELMOR_FLOOR_DIALOG_PICTURE)
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <cstdio>
 
 namespace {
 
-// The main window's client area; with no window manager this is also the X window's geometry, which
-// startup_bench prints for both programs so a mismatch shows.
-constexpr int kClientWidth = 400;
-constexpr int kClientHeight = 369;
+// Client areas and positions as velmor's windows have them, so both programs' windows meet the same
+// exposures on the screen; with no window manager this is also the X windows' geometry, which
+// startup_bench checks.
+constexpr QRect kMainGeometry(804, 202, 400, 369);
+constexpr QRect kDialogGeometry(92, 184, 578, 438);
+constexpr std::array<QRect, 8> kEditGeometries {QRect(368, 23, 57, 28), QRect(40, 120, 57, 28),
+    QRect(40, 200, 41, 28), QRect(24, 280, 57, 28), QRect(320, 328, 57, 28), QRect(504, 112, 57, 28),
+    QRect(496, 168, 57, 28), QRect(512, 232, 49, 28)};
 
-class TFloorWindow : public QWidget {
+// Natural size from the top-left corner: the widget's clip cuts off what lies outside the window.
+void PaintPicture(QWidget* widget, const QPixmap& picture)
+{
+    QPainter painter(widget);
+    painter.drawPixmap(0, 0, picture);
+}
+
+class TFloorDialog : public QDialog {
 public:
-    explicit TFloorWindow(const QPixmap& background)
-        : picture(background)
+    TFloorDialog(const QPixmap& background, QWidget* parent)
+        : QDialog(parent)
+        , picture(background)
     {
-        setWindowTitle(QStringLiteral("startup_floor"));
-        setFixedSize(kClientWidth, kClientHeight);
-        auto* shot = new QPushButton(QStringLiteral("Дробовой/картечный патрон"), this);
-        shot->setGeometry(8, 240, 217, 41);
-        auto* bullet = new QPushButton(QStringLiteral("Пулевой патрон"), this);
-        bullet->setGeometry(8, 296, 193, 33);
+        setWindowTitle(QStringLiteral("startup_floor dialog"));
+        setFixedSize(kDialogGeometry.size());
+        move(kDialogGeometry.topLeft());
+        for (const QRect& geometry : kEditGeometries)
+            (new QLineEdit(this))->setGeometry(geometry);
+        auto* clear = new QPushButton(QStringLiteral("Удалить всё"), this);
+        clear->setGeometry(16, 352, 153, 40);
+        auto* count = new QPushButton(QStringLiteral("Посчитать цену!"), this);
+        count->setGeometry(16, 400, 257, 33);
     }
 
 protected:
-    // Natural size from the top-left corner: the widget's clip cuts off what lies outside the window.
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawPixmap(0, 0, picture);
-    }
+    void paintEvent(QPaintEvent*) override { PaintPicture(this, picture); }
 
 private:
     QPixmap picture;
 };
+
+class TFloorWindow : public QWidget {
+public:
+    TFloorWindow(const QPixmap& background, const QPixmap& dialogBackground)
+        : picture(background)
+        , dialog(dialogBackground, this)
+    {
+        setWindowTitle(QStringLiteral("startup_floor"));
+        setFixedSize(kMainGeometry.size());
+        move(kMainGeometry.topLeft());
+        auto* open = new QPushButton(QStringLiteral("Дробовой/картечный патрон"), this);
+        open->setGeometry(8, 240, 217, 41);
+        connect(open, &QPushButton::clicked, &dialog, &QDialog::exec);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { PaintPicture(this, picture); }
+
+private:
+    QPixmap picture;
+    TFloorDialog dialog;
+};
+
+QString Argument(const QStringList& arguments, int index, const char* variable)
+{
+    return arguments.size() > index ? arguments.at(index) : qEnvironmentVariable(variable);
+}
+
+// A floor that quietly showed no picture would make the program look slow, so a failed decode is fatal.
+bool Decode(const QString& path, QPixmap& picture)
+{
+    if (path.isEmpty()) {
+        std::fprintf(stderr,
+            "startup_floor: no picture: pass JPEG paths or set VELMOR_FLOOR_PICTURE and "
+            "VELMOR_FLOOR_DIALOG_PICTURE\n");
+        return false;
+    }
+    picture = QPixmap(path);
+    if (picture.isNull()) {
+        std::fprintf(stderr, "startup_floor: cannot decode %s (is Qt's jpeg image plugin installed?)\n",
+            qPrintable(path));
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -51,22 +112,14 @@ int main(int argc, char* argv[])
 
     // Arguments are read after QApplication has taken its own (-platform and the like) out of them.
     const QStringList arguments = QCoreApplication::arguments();
-    const QString path
-        = arguments.size() > 1 ? arguments.at(1) : qEnvironmentVariable("VELMOR_FLOOR_PICTURE");
-    if (path.isEmpty()) {
-        std::fprintf(stderr, "startup_floor: no picture: pass a JPEG path or set VELMOR_FLOOR_PICTURE\n");
-        return 2;
-    }
-    // Decoded before show(), through Qt's jpeg image plugin, as a typical Qt program would; a floor that
-    // quietly showed no picture would make the program look slow, so a failed decode is fatal.
-    const QPixmap picture(path);
-    if (picture.isNull()) {
-        std::fprintf(stderr, "startup_floor: cannot decode %s (is Qt's jpeg image plugin installed?)\n",
-            qPrintable(path));
+    // Decoded before show(), through Qt's jpeg image plugin, as a typical Qt program would.
+    QPixmap picture;
+    QPixmap dialogPicture;
+    if (!Decode(Argument(arguments, 1, "VELMOR_FLOOR_PICTURE"), picture)
+        || !Decode(Argument(arguments, 2, "VELMOR_FLOOR_DIALOG_PICTURE"), dialogPicture))
         return 1;
-    }
 
-    TFloorWindow window(picture);
+    TFloorWindow window(picture, dialogPicture);
     window.show();
     return app.exec();
 }

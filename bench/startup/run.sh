@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Start-up benchmark: velmor against startup_floor (a bare Qt window of the same shape), each started
-# 20 times by turns on a private Xvfb, printing map time and resident memory and their ratios.
+# Start-up benchmark: velmor against startup_floor (a bare Qt program of the same shape), each started
+# 12 times by turns on a private Xvfb, printing the medians of the times to the main window's map and
+# final pixels and from a click to the calculator's final pixels (first and second opening), resident
+# memory, and their ratios.
 #
 #   bench/startup/run.sh                       build (the "benchmarks" preset, build-bench/) and run
-#   bench/startup/run.sh --rounds 40 --verbose options go to startup_bench (--help lists them)
+#   bench/startup/run.sh --rounds 24 --verbose options go to startup_bench (--help lists them)
+#   bench/startup/run.sh --bare-fonts ...      both programs see only DejaVu and Liberation (bare-fonts.conf),
+#                                              as on a bare machine, whatever else is installed
 #
 # What it runs, once built:
 #   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build-bench/bench/startup/startup_bench
@@ -15,7 +19,13 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$repo"
 
 tools/install-missing.sh cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation \
-    libbenchmark-dev libxcb1-dev xvfb xauth dbus-daemon
+    libbenchmark-dev libxcb1-dev libxcb-xtest0-dev xvfb xauth dbus-daemon fontconfig
+
+if [[ ${1:-} == --bare-fonts ]]; then
+    shift
+    export FONTCONFIG_FILE="$repo/bench/startup/bare-fonts.conf"
+fi
+echo "fontconfig: $(fc-list | wc -l) faces${FONTCONFIG_FILE:+ (FONTCONFIG_FILE=$FONTCONFIG_FILE)}"
 
 cmake --preset benchmarks >/dev/null
 cmake --build --preset benchmarks -j"$(nproc)" --target startup_bench

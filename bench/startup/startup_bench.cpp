@@ -1,10 +1,18 @@
-// Start-up benchmark: how long velmor takes from being started until its main window is mapped on the X
-// server, and how much memory it holds once shown, next to the floor (startup_floor, a bare Qt window of
-// the same shape). The two are started alternately so that both meet the same background noise, and the
-// result is given as program/floor figures rather than absolute ones, which depend on the machine.
+// Start-up benchmark: what a user waits for, in velmor and in the floor (startup_floor, a bare Qt program
+// of the same shape), and how much memory each holds:
+//   - from being started until its main window is mapped on the X server;
+//   - from being started until the main window's pixels are final;
+//   - from a click on the main window's button until the calculator's pixels are final, at its first
+//     opening and at its second.
+// "Final" is read off the screen: the benchmark grabs the window's rectangle from the X server in a tight
+// loop, keeps the grabs that differ, and takes the earliest grab after which the pixels change by no more
+// than a blinking caret. The clicks are synthesised with XTEST, as if from the mouse.
+// The two programs are started alternately so that both meet the same background noise, and the result is
+// given as program/floor figures rather than absolute ones, which depend on the machine.
 //
-// Usage: startup_bench [--rounds N] [--warmup N] [--settle-ms N] [--timeout-ms N] [--verbose]
-//                      [--floor PATH] [--program PATH] [--picture JPEG]
+// Usage: startup_bench [--rounds N] [--warmup N] [--quiet-ms N] [--settle-ms N] [--timeout-ms N]
+//                      [--program-button N] [--verbose]
+//                      [--floor PATH] [--program PATH] [--picture JPEG] [--dialog-picture JPEG]
 // $DISPLAY must be an X server without a window manager, such as the Xvfb that run.sh starts: a
 // reparenting window manager would map its own frame instead of the program's window.
 #include <fcntl.h>
@@ -15,8 +23,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -44,6 +54,15 @@ using TMilliseconds = std::chrono::duration<double, std::milli>;
 // The main window's client area, which is the X window's size when no window manager adds a frame.
 constexpr std::uint16_t kExpectedWidth = 400;
 constexpr std::uint16_t kExpectedHeight = 369;
+// The calculator a click opens: a window of this size is the dialog, whatever else the program maps.
+constexpr std::uint16_t kDialogWidth = 578;
+constexpr std::uint16_t kDialogHeight = 438;
+// The centres of the main window's two buttons, in its own coordinates; the floor has the first only.
+constexpr std::array<std::pair<std::int16_t, std::int16_t>, 2> kButtonCentres {{{116, 260}, {104, 312}}};
+// A blinking caret changes a strip this narrow and no taller than a line edit; a change that fits in it
+// does not make the pixels any less final.
+constexpr int kCaretMaxWidth = 3;
+constexpr int kCaretMaxHeight = 32;
 // Qt creates small helper windows (3x3, 1x1) without mapping them; should some toolkit ever map one, it must
 // not pass for the main window. Nothing a person could use is smaller than this.
 constexpr std::uint16_t kMinimumSide = 50;
@@ -57,17 +76,33 @@ struct TOptions {
     std::string floorPath = STARTUP_DEFAULT_FLOOR;
     std::string programPath = STARTUP_DEFAULT_PROGRAM;
     std::string picturePath = STARTUP_DEFAULT_PICTURE;
-    int rounds = 20;
+    std::string dialogPicturePath = STARTUP_DEFAULT_DIALOG_PICTURE;
+    int rounds = 12;
     int warmupRounds = 1;
+    int quietMs = 600;
     int settleMs = 300;
+    int programButton = 1;
     int timeoutMs = 10000;
     bool verbose = false;
 };
 
 struct TRun {
     double mapMs = 0;
+    double finalMs = 0;
+    double firstOpeningMs = 0;
+    double secondOpeningMs = 0;
     double cpuMs = 0;
     double residentMiB = 0;
+    double residentAfterMiB = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+};
+
+// A top-level window as the X server has it; with no window manager its position is on the root.
+struct TWindow {
+    xcb_window_t id = XCB_WINDOW_NONE;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
     std::uint16_t width = 0;
     std::uint16_t height = 0;
 };
@@ -75,6 +110,7 @@ struct TRun {
 struct TSubject {
     const char* label;
     std::string path;
+    int button; // which of the main window's buttons opens the measured calculator, from 1
     std::vector<TRun> runs;
 };
 
@@ -95,13 +131,19 @@ void PrintUsage()
                 "  --floor PATH      the floor program (default %s)\n"
                 "  --program PATH    the program measured against it (default %s)\n"
                 "  --picture JPEG    the floor's picture (default %s)\n"
-                "  --rounds N        counted rounds, each starting both programs once (default 20)\n"
+                "  --dialog-picture JPEG  the floor dialog's picture (default %s)\n"
+                "  --rounds N        counted rounds, each starting both programs once (default 12)\n"
                 "  --warmup N        uncounted rounds first, to warm the file and font caches (default 1)\n"
-                "  --settle-ms N     wait after the map before reading VmRSS (default 300)\n"
-                "  --timeout-ms N    longest wait for a window to be mapped (default 10000)\n"
+                "  --quiet-ms N      pixels unchanged this long (but for a caret) are final (default 600)\n"
+                "  --settle-ms N     wait after the final pixels before reading VmRSS and clicking\n"
+                "                    (default 300)\n"
+                "  --program-button N  the program's button to click: 1 shot, 2 bullet (default 1)\n"
+                "  --timeout-ms N    longest wait for a window to be mapped or its pixels final\n"
+                "                    (default 10000)\n"
                 "  --verbose         print every run\n"
                 "$DISPLAY must name an X server without a window manager (run.sh uses Xvfb).\n",
-        STARTUP_DEFAULT_FLOOR, STARTUP_DEFAULT_PROGRAM, STARTUP_DEFAULT_PICTURE);
+        STARTUP_DEFAULT_FLOOR, STARTUP_DEFAULT_PROGRAM, STARTUP_DEFAULT_PICTURE,
+        STARTUP_DEFAULT_DIALOG_PICTURE);
 }
 
 int ParseCount(std::string_view option, std::string_view text, int minimum)
@@ -112,6 +154,14 @@ int ParseCount(std::string_view option, std::string_view text, int minimum)
         throw std::runtime_error(std::string(option) + " needs a whole number of at least "
             + std::to_string(minimum) + ", not \"" + std::string(text) + "\"");
     return value;
+}
+
+int ParseButton(std::string_view option, std::string_view text)
+{
+    const int button = ParseCount(option, text, 1);
+    if (button > static_cast<int>(kButtonCentres.size()))
+        throw std::runtime_error(std::string(option) + " is 1 or 2, not " + std::string(text));
+    return button;
 }
 
 // Returns nothing when the caller should print the usage and stop.
@@ -135,6 +185,12 @@ std::optional<TOptions> ParseOptions(int argc, char* argv[])
             options.programPath = value;
         else if (option == "--picture")
             options.picturePath = value;
+        else if (option == "--dialog-picture")
+            options.dialogPicturePath = value;
+        else if (option == "--quiet-ms")
+            options.quietMs = ParseCount(option, value, 1);
+        else if (option == "--program-button")
+            options.programButton = ParseButton(option, value);
         else if (option == "--rounds")
             options.rounds = ParseCount(option, value, 1);
         else if (option == "--warmup")
@@ -171,6 +227,12 @@ public:
                 "cannot listen on the root window (X error " + std::to_string(error->error_code) + ")");
         pidAtom = InternAtom("_NET_WM_PID");
         windowManagerAtom = InternAtom("_NET_SUPPORTING_WM_CHECK");
+        protocolsAtom = InternAtom("WM_PROTOCOLS");
+        deleteWindowAtom = InternAtom("WM_DELETE_WINDOW");
+        const TXcbReply<xcb_test_get_version_reply_t> xtest {
+            xcb_test_get_version_reply(connection, xcb_test_get_version(connection, 2, 2), nullptr)};
+        if (!xtest)
+            throw std::runtime_error("the X server has no XTEST extension to click with");
     }
     ~TDisplay() { xcb_disconnect(connection); }
     TDisplay(const TDisplay&) = delete;
@@ -198,7 +260,7 @@ public:
     // way.
     void Drain()
     {
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        Sync();
         while (PollEvent()) { }
     }
 
@@ -209,13 +271,13 @@ public:
             throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
     }
 
-    // The main window of `pid` is an InputOutput window of reasonable size carrying _NET_WM_PID == pid
+    // A window of `pid` is an InputOutput window of reasonable size carrying _NET_WM_PID == pid
     // (Qt sets it on every window it creates, before mapping it). The MapNotify itself already says the
     // window is a child of the root, hence viewable once mapped, and not override-redirect (tooltips,
     // popup menus). The size is not required to be exact, so a window a few pixels off is
     // still measured; the report prints it instead. A window gone by the time we ask fails the check,
-    // which is right: it was not the main window.
-    bool IsMainWindowOf(xcb_window_t window, pid_t pid, TRun& run)
+    // which is right: it was not the one.
+    std::optional<TWindow> WindowOf(xcb_window_t window, pid_t pid)
     {
         const auto attributesCookie = xcb_get_window_attributes(connection, window);
         const auto geometryCookie = xcb_get_geometry(connection, window);
@@ -227,20 +289,58 @@ public:
         const TXcbReply<xcb_get_property_reply_t> owner {
             xcb_get_property_reply(connection, pidCookie, nullptr)};
         if (!attributes || !geometry || !owner)
-            return false;
+            return std::nullopt;
         if (attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT)
-            return false;
+            return std::nullopt;
         if (owner->format != 32 || xcb_get_property_value_length(owner.get()) != 4)
-            return false;
+            return std::nullopt;
         std::uint32_t ownerPid = 0;
         std::memcpy(&ownerPid, xcb_get_property_value(owner.get()), sizeof ownerPid);
         if (ownerPid != static_cast<std::uint32_t>(pid))
-            return false;
+            return std::nullopt;
         if (geometry->width < kMinimumSide || geometry->height < kMinimumSide)
-            return false;
-        run.width = geometry->width;
-        run.height = geometry->height;
-        return true;
+            return std::nullopt;
+        return TWindow {window, geometry->x, geometry->y, geometry->width, geometry->height};
+    }
+
+    // What the screen shows in the window's rectangle, read from the root: with no compositing that is
+    // exactly what the user sees there.
+    TXcbReply<xcb_get_image_reply_t> Grab(const TWindow& window)
+    {
+        return TXcbReply<xcb_get_image_reply_t> {xcb_get_image_reply(connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, window.x, window.y, window.width,
+                window.height, ~0u),
+            nullptr)};
+    }
+
+    void MovePointer(std::int16_t x, std::int16_t y)
+    {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, x, y, 0);
+        Sync();
+    }
+
+    // A left click where the pointer is; returns once the server has queued both halves for the
+    // program, so the time taken after it is the program's.
+    void Click()
+    {
+        xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+        xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+        Sync();
+    }
+
+    // What a window manager's close button sends; Qt closes the window as if the user had asked.
+    void AskToClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocolsAtom;
+        message.data.data32[0] = deleteWindowAtom;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(
+            connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
     }
 
 private:
@@ -257,6 +357,13 @@ private:
     xcb_window_t root = XCB_WINDOW_NONE;
     xcb_atom_t pidAtom = XCB_ATOM_NONE;
     xcb_atom_t windowManagerAtom = XCB_ATOM_NONE;
+    xcb_atom_t protocolsAtom = XCB_ATOM_NONE;
+    xcb_atom_t deleteWindowAtom = XCB_ATOM_NONE;
+
+    void Sync()
+    {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
 };
 
 // Collects a child's stdout and stderr, shown only when the child fails: Qt's routine warnings would
@@ -389,62 +496,206 @@ std::runtime_error ChildFailure(const TSubject& subject, const std::string& what
     return std::runtime_error(message);
 }
 
-// The clock starts just before the spawn and stops when the MapNotify is read off the socket, so the
-// figure covers exec, dynamic linking, Qt's start-up, the program's own set-up and the map request.
+// Everything one run needs to watch its child: the display, the child and its log for failures, and
+// the deadline for the step under way.
+class TRunWatch {
+public:
+    TRunWatch(TDisplay& display, const TSubject& subject, TChild& child, const TChildLog& log,
+        const TOptions& options)
+        : display(display)
+        , subject(subject)
+        , child(child)
+        , log(log)
+        , options(options)
+    {
+    }
+
+    std::runtime_error Failure(const std::string& what) const { return ChildFailure(subject, what, log); }
+
+    // Waits for the child to map a top-level window other than `other`, of at least `minimum` size (the
+    // dialog is told from the small windows Qt may map by its size), and returns it with the time its
+    // MapNotify was read off the socket.
+    std::pair<TWindow, TClock::time_point> WaitForMap(
+        const char* what, xcb_window_t other, std::uint16_t minimumWidth, std::uint16_t minimumHeight)
+    {
+        const auto deadline = TClock::now() + std::chrono::milliseconds(options.timeoutMs);
+        for (;;) {
+            while (const auto event = display.PollEvent()) {
+                const auto receivedAt = TClock::now();
+                if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+                    continue;
+                const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
+                if (map->event != display.Root() || map->override_redirect || map->window == other)
+                    continue;
+                const std::optional<TWindow> window = display.WindowOf(map->window, child.Pid());
+                if (window && window->width >= minimumWidth && window->height >= minimumHeight)
+                    return {*window, receivedAt};
+            }
+            WaitForEvents(deadline,
+                std::string("it mapped its ") + what
+                    + " as a child of the root window (if a window manager runs, its frames hide the "
+                      "program's windows)");
+        }
+    }
+
+    void WaitForUnmap(xcb_window_t window)
+    {
+        const auto deadline = TClock::now() + std::chrono::milliseconds(options.timeoutMs);
+        for (;;) {
+            while (const auto event = display.PollEvent()) {
+                if ((event->response_type & 0x7f) != XCB_UNMAP_NOTIFY)
+                    continue;
+                if (reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get())->window == window)
+                    return;
+            }
+            WaitForEvents(deadline, "it closed its calculator, as asked");
+        }
+    }
+
+    // Grabs the window's rectangle until its pixels have stayed final for options.quietMs and returns
+    // the time of the first grab that showed them. A grab that differs from the latest final candidate
+    // by no more than a caret leaves the candidate standing: the caret blinks for as long as it likes.
+    TClock::time_point WaitForFinalPixels(const TWindow& window)
+    {
+        const auto deadline = TClock::now() + std::chrono::milliseconds(options.timeoutMs);
+        const auto quiet = std::chrono::milliseconds(options.quietMs);
+        std::vector<std::uint8_t> previous;
+        std::vector<std::uint8_t> candidate;
+        TClock::time_point candidateAt {};
+        for (;;) {
+            const auto grabbedAt = TClock::now();
+            const auto grab = display.Grab(window);
+            if (!grab)
+                throw Failure("lost the window being watched");
+            const std::uint8_t* data = xcb_get_image_data(grab.get());
+            const std::size_t size = static_cast<std::size_t>(xcb_get_image_data_length(grab.get()));
+            if (previous.size() != size || std::memcmp(previous.data(), data, size) != 0) {
+                previous.assign(data, data + size);
+                if (candidate.empty() || !DiffersByCaretAtMost(window, candidate, previous)) {
+                    candidate = previous;
+                    candidateAt = grabbedAt;
+                }
+            }
+            const auto now = TClock::now();
+            if (now - candidateAt >= quiet)
+                return candidateAt;
+            if (const auto ended = child.Ended())
+                throw Failure(*ended + " while its window was being drawn");
+            if (now >= deadline)
+                throw Failure(
+                    "kept changing its window's pixels for " + std::to_string(options.timeoutMs) + " ms");
+        }
+    }
+
+private:
+    void WaitForEvents(TClock::time_point deadline, const std::string& awaited)
+    {
+        if (const auto ended = child.Ended())
+            throw Failure(*ended + " while the benchmark waited until " + awaited);
+        const auto now = TClock::now();
+        if (now >= deadline)
+            throw Failure("made the benchmark wait " + std::to_string(options.timeoutMs)
+                + " ms in vain until " + awaited);
+        display.WaitReadable(
+            std::min(kPollStep, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+    }
+
+    // Pixels are 32 bits in Z format on a 24-bit screen; the unused top byte is not compared.
+    static bool DiffersByCaretAtMost(
+        const TWindow& window, const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+    {
+        const std::size_t stride = a.size() / window.height;
+        int left = window.width, right = -1, top = window.height, bottom = -1;
+        for (int y = 0; y < window.height; ++y) {
+            for (int x = 0; x < window.width; ++x) {
+                const std::size_t at = y * stride + x * 4;
+                if (std::memcmp(&a[at], &b[at], 3) == 0)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        return right - left + 1 <= kCaretMaxWidth && bottom - top + 1 <= kCaretMaxHeight;
+    }
+
+    TDisplay& display;
+    const TSubject& subject;
+    TChild& child;
+    const TChildLog& log;
+    const TOptions& options;
+};
+
+double MillisecondsBetween(TClock::time_point from, TClock::time_point to)
+{
+    return TMilliseconds(to - from).count();
+}
+
+double ReadResident(const TRunWatch& watch, pid_t pid)
+{
+    const auto resident = ReadResidentMiB(pid);
+    if (!resident)
+        throw watch.Failure("has no VmRSS in /proc");
+    return *resident;
+}
+
+// One opening of the calculator: the click, its window's final pixels, then a close as from a window
+// manager's button. Returns the milliseconds from the click to the final pixels.
+double MeasureOpening(TDisplay& display, TRunWatch& watch, const TWindow& main, const TOptions& options)
+{
+    const auto clickedAt = TClock::now();
+    display.Click();
+    const TWindow dialog = watch.WaitForMap("calculator", main.id, kDialogWidth, kDialogHeight).first;
+    const auto finalAt = watch.WaitForFinalPixels(dialog);
+    display.AskToClose(dialog.id);
+    watch.WaitForUnmap(dialog.id);
+    // The main window repaints what the dialog covered, if anything, before the next click.
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
+    return MillisecondsBetween(clickedAt, finalAt);
+}
+
+// The clock starts just before the spawn, so the start-up figures cover exec, dynamic linking, Qt's
+// start-up, the program's own set-up, the map request and the first paint; the map is the time its
+// MapNotify is read off the socket. The opening figures start at the click, after the program has sat
+// idle with its main window final for a while, as it does while a user reads it.
 TRun MeasureOnce(TDisplay& display, const TSubject& subject, const std::vector<std::string>& environment,
     const TOptions& options, TChildLog& log)
 {
+    // The pointer waits in a corner no window covers, so no hover effect joins the start-up.
+    display.MovePointer(0, 0);
     display.Drain();
     log.Clear();
     TRun run;
     const auto start = TClock::now();
     TChild child(subject.path, environment, log);
-    const auto deadline = start + std::chrono::milliseconds(options.timeoutMs);
-    std::optional<TClock::time_point> mappedAt;
-    while (!mappedAt) {
-        while (const auto event = display.PollEvent()) {
-            const auto receivedAt = TClock::now();
-            if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
-                continue;
-            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-            if (map->event != display.Root() || map->override_redirect)
-                continue;
-            if (display.IsMainWindowOf(map->window, child.Pid(), run)) {
-                mappedAt = receivedAt;
-                const auto cpu = ReadCpuMs(child.Pid());
-                if (!cpu)
-                    throw ChildFailure(subject, "has no CPU clock to read", log);
-                run.cpuMs = *cpu;
-                break;
-            }
-        }
-        if (mappedAt)
-            break;
-        if (const auto ended = child.Ended())
-            throw ChildFailure(subject, *ended + " before mapping its window", log);
-        const auto now = TClock::now();
-        if (now >= deadline)
-            throw ChildFailure(subject,
-                "mapped no window of its own as a child of the root window within "
-                    + std::to_string(options.timeoutMs)
-                    + " ms (if a window manager runs, its frames hide the program's window)",
-                log);
-        display.WaitReadable(
-            std::min(kPollStep, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
-    }
-    run.mapMs = TMilliseconds(*mappedAt - start).count();
+    TRunWatch watch(display, subject, child, log, options);
 
-    // Let the first paint and whatever start-up frees or allocates late settle before reading VmRSS.
+    const auto [main, mappedAt]
+        = watch.WaitForMap("main window", XCB_WINDOW_NONE, kMinimumSide, kMinimumSide);
+    const auto cpu = ReadCpuMs(child.Pid());
+    if (!cpu)
+        throw watch.Failure("has no CPU clock to read");
+    run.cpuMs = *cpu;
+    run.mapMs = MillisecondsBetween(start, mappedAt);
+    run.width = main.width;
+    run.height = main.height;
+    run.finalMs = MillisecondsBetween(start, watch.WaitForFinalPixels(main));
+
+    // Let whatever start-up frees or allocates late settle before reading VmRSS.
     std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
-    if (const auto ended = child.Ended())
-        throw ChildFailure(subject, *ended + " soon after mapping its window", log);
-    const auto resident = ReadResidentMiB(child.Pid());
-    if (!resident)
-        throw ChildFailure(subject, "has no VmRSS in /proc", log);
-    run.residentMiB = *resident;
+    run.residentMiB = ReadResident(watch, child.Pid());
+
+    const auto [centreX, centreY] = kButtonCentres.at(static_cast<std::size_t>(subject.button - 1));
+    display.MovePointer(
+        static_cast<std::int16_t>(main.x + centreX), static_cast<std::int16_t>(main.y + centreY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
+    run.firstOpeningMs = MeasureOpening(display, watch, main, options);
+    run.secondOpeningMs = MeasureOpening(display, watch, main, options);
+    run.residentAfterMiB = ReadResident(watch, child.Pid());
 
     if (!child.Stop())
-        throw ChildFailure(subject, "would not end after SIGTERM and SIGKILL", log);
+        throw watch.Failure("would not end after SIGTERM and SIGKILL");
     return run;
 }
 
@@ -480,11 +731,12 @@ std::vector<std::string> ChildEnvironment(const TOptions& options)
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view text = *entry;
-        if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("VELMOR_FLOOR_PICTURE=", 0) != 0)
+        if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("VELMOR_FLOOR_", 0) != 0)
             environment.emplace_back(text);
     }
     environment.emplace_back("QT_QPA_PLATFORM=xcb");
     environment.emplace_back("VELMOR_FLOOR_PICTURE=" + options.picturePath);
+    environment.emplace_back("VELMOR_FLOOR_DIALOG_PICTURE=" + options.dialogPicturePath);
     return environment;
 }
 
@@ -496,11 +748,11 @@ void CheckReadable(const std::string& path, int mode, const char* what, const ch
 
 // Each round starts both programs back to back, so the ratio within a round cancels noise that drifts
 // slowly (another build on the machine); its median is the steadier of the two time ratios.
-double MedianRoundRatio(const TSubject& floor, const TSubject& program)
+double MedianRoundRatio(const TSubject& floor, const TSubject& program, double TRun::*field)
 {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < floor.runs.size(); ++i)
-        ratios.push_back(program.runs[i].mapMs / floor.runs[i].mapMs);
+        ratios.push_back(program.runs[i].*field / (floor.runs[i].*field));
     return Summarise(std::move(ratios)).median;
 }
 
@@ -512,32 +764,39 @@ std::string LoadAverage()
     return oneMinute.empty() ? "?" : oneMinute;
 }
 
+struct TFigure {
+    const char* name;
+    double TRun::*field;
+};
+
+constexpr std::array<TFigure, 5> kTimeFigures {{
+    {"exec -> main window mapped", &TRun::mapMs},
+    {"exec -> main window's final pixels", &TRun::finalMs},
+    {"click -> calculator's final pixels, 1st", &TRun::firstOpeningMs},
+    {"click -> calculator's final pixels, 2nd", &TRun::secondOpeningMs},
+    {"CPU time to the map", &TRun::cpuMs},
+}};
+
 void PrintReport(const TSubject& floor, const TSubject& program)
 {
-    std::printf("\n%-7s %-23s  %-23s  %-23s  %s\n", "", "map time, ms", "CPU time to map, ms",
-        "resident, MiB", "window");
-    std::printf("%-7s %7s %7s %7s  %7s %7s %7s  %7s %7s %7s\n", "", "median", "min", "max", "median", "min",
-        "max", "median", "min", "max");
-    for (const TSubject* subject : {&floor, &program}) {
-        const TSummary map = SummariseField(subject->runs, &TRun::mapMs);
-        const TSummary cpu = SummariseField(subject->runs, &TRun::cpuMs);
-        const TSummary resident = SummariseField(subject->runs, &TRun::residentMiB);
-        std::printf("%-7s %7.1f %7.1f %7.1f  %7.1f %7.1f %7.1f  %7.1f %7.1f %7.1f  %s\n", subject->label,
-            map.median, map.min, map.max, cpu.median, cpu.min, cpu.max, resident.median, resident.min,
-            resident.max, WindowSize(subject->runs).c_str());
+    std::printf("\n%-41s %23s  %23s  %s\n", "medians (min-max), ms", "program", "floor",
+        "ratio (of medians, median of rounds)");
+    for (const TFigure& figure : kTimeFigures) {
+        const TSummary ours = SummariseField(program.runs, figure.field);
+        const TSummary bare = SummariseField(floor.runs, figure.field);
+        std::printf("%-41s %7.1f (%5.1f-%6.1f)  %7.1f (%5.1f-%6.1f)  x%.2f  x%.2f\n", figure.name,
+            ours.median, ours.min, ours.max, bare.median, bare.min, bare.max, ours.median / bare.median,
+            MedianRoundRatio(floor, program, figure.field));
     }
-    const TSummary floorMap = SummariseField(floor.runs, &TRun::mapMs);
-    const TSummary programMap = SummariseField(program.runs, &TRun::mapMs);
-    const TSummary floorCpu = SummariseField(floor.runs, &TRun::cpuMs);
-    const TSummary programCpu = SummariseField(program.runs, &TRun::cpuMs);
-    const TSummary floorResident = SummariseField(floor.runs, &TRun::residentMiB);
-    const TSummary programResident = SummariseField(program.runs, &TRun::residentMiB);
-    std::printf("\nprogram/floor: map time x%.2f (medians), x%.2f (median of per-round ratios)\n"
-                "               CPU time to map x%.2f (medians)\n"
-                "               resident %+.1f MiB (medians), x%.2f\n",
-        programMap.median / floorMap.median, MedianRoundRatio(floor, program),
-        programCpu.median / floorCpu.median, programResident.median - floorResident.median,
-        programResident.median / floorResident.median);
+    for (const auto& [name, field] : {std::pair {"resident at the main window, MiB", &TRun::residentMiB},
+             std::pair {"resident after the two openings, MiB", &TRun::residentAfterMiB}}) {
+        const TSummary ours = SummariseField(program.runs, field);
+        const TSummary bare = SummariseField(floor.runs, field);
+        std::printf("%-41s %7.1f (%5.1f-%6.1f)  %7.1f (%5.1f-%6.1f)  %+.1f MiB\n", name, ours.median,
+            ours.min, ours.max, bare.median, bare.min, bare.max, ours.median - bare.median);
+    }
+    std::printf("main window: program %s, floor %s\n", WindowSize(program.runs).c_str(),
+        WindowSize(floor.runs).c_str());
 
     const TRun& floorWindow = floor.runs.front();
     const TRun& programWindow = program.runs.front();
@@ -553,6 +812,8 @@ int Run(const TOptions& options)
     CheckReadable(options.programPath, X_OK, "program",
         " (not built yet? --program can name any Qt program, the floor itself included)");
     CheckReadable(options.picturePath, R_OK, "picture", " (--picture can name any 600x600 JPEG)");
+    CheckReadable(
+        options.dialogPicturePath, R_OK, "dialog picture", " (--dialog-picture can name any 600x600 JPEG)");
 
     TDisplay display;
     if (display.HasWindowManager())
@@ -565,17 +826,18 @@ int Run(const TOptions& options)
             "program started, which is not what a desktop does (run.sh uses dbus-run-session)\n");
     const std::vector<std::string> environment = ChildEnvironment(options);
     TChildLog log;
-    TSubject floor {"floor", options.floorPath, {}};
-    TSubject program {"program", options.programPath, {}};
+    TSubject floor {"floor", options.floorPath, 1, {}};
+    TSubject program {"program", options.programPath, options.programButton, {}};
 
-    std::printf("Start-up: time from spawn to the MapNotify of the main window, VmRSS %d ms later\n"
+    std::printf("Start-up and openings: from spawn to the main window's MapNotify and final pixels, from a\n"
+                "click to the calculator's final pixels, twice; VmRSS %d ms after the first and at the end\n"
                 "  floor    %s\n"
-                "           picture %s\n"
-                "  program  %s\n"
+                "           pictures %s, %s\n"
+                "  program  %s (its button %d)\n"
                 "%d rounds, the two alternating (each round swaps which goes first); "
                 "%d warm-up round(s) of each before, not counted\n",
-        options.settleMs, floor.path.c_str(), options.picturePath.c_str(), program.path.c_str(),
-        options.rounds, options.warmupRounds);
+        options.settleMs, floor.path.c_str(), options.picturePath.c_str(), options.dialogPicturePath.c_str(),
+        program.path.c_str(), options.programButton, options.rounds, options.warmupRounds);
     std::fflush(stdout);
     const std::string startLoad = LoadAverage();
 
@@ -589,10 +851,12 @@ int Run(const TOptions& options)
             if (round >= 0)
                 subject->runs.push_back(run);
             if (options.verbose)
-                std::printf("%s %2d %-8s %7.1f ms (CPU %5.1f ms) %6.1f MiB %ux%u\n",
+                std::printf("%s %2d %-8s map %6.1f final %6.1f opening %6.1f %6.1f ms (CPU %5.1f ms) "
+                            "%6.1f %6.1f MiB %ux%u\n",
                     round < 0 ? "warm-up" : "round  ",
                     round < 0 ? round + options.warmupRounds + 1 : round + 1, subject->label, run.mapMs,
-                    run.cpuMs, run.residentMiB, static_cast<unsigned>(run.width),
+                    run.finalMs, run.firstOpeningMs, run.secondOpeningMs, run.cpuMs, run.residentMiB,
+                    run.residentAfterMiB, static_cast<unsigned>(run.width),
                     static_cast<unsigned>(run.height));
         }
     }
