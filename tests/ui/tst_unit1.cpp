@@ -1,6 +1,36 @@
+#include "FirstShowing.h"
+#include "PictureBox.h"
 #include "TestSupport.h"
 
+#include <QDialog>
 #include <QPointer>
+
+namespace {
+
+// Counts the events of one type a widget receives.
+class TEventCounter : public QObject {
+public:
+    TEventCounter(QWidget* widget, QEvent::Type type, int& count)
+        : type_(type)
+        , count_(count)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type_)
+            ++count_;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
+
+} // namespace
 
 // Start-up and the chooser: creation order, hidden calculators, modal opening.
 class TestUnit1 : public QObject {
@@ -161,6 +191,32 @@ private slots:
             }
         }
         Form3->close();
+    }
+
+    // A hidden window is prepared for its first showing once the first window is on the
+    // screen, even one whose picture covers it and so never paints itself, as the chooser's
+    // does; it stays hidden and is never told it was shown.
+    void hiddenWindowIsPreparedOnceTheFirstIsOnTheScreen()
+    {
+        QWidget first;
+        first.setGeometry(0, 0, 100, 80);
+        auto* cover = new TPictureBox(&first);
+        cover->setPicture(QStringLiteral(":/pictures/chooser.jpg"));
+        cover->setGeometry(first.rect());
+        QDialog hidden(&first);
+        auto* picture = new TPictureBox(&hidden);
+        picture->setPicture(QStringLiteral(":/pictures/shot.jpg"));
+        picture->setGeometry(0, 0, 200, 150);
+        int shows = 0;
+        TEventCounter counter(&hidden, QEvent::Show, shows);
+        RunAfterFirstPaint(&first, FirstShowingSteps(&hidden));
+        QVERIFY(!picture->isDecoded());
+
+        first.show();
+        QTRY_VERIFY(hidden.testAttribute(Qt::WA_WState_Created));
+        QVERIFY(picture->isDecoded());
+        QVERIFY(hidden.isHidden());
+        QCOMPARE(shows, 0);
     }
 
     // Last, as it ends the program: closing the chooser asks nothing and ends the event loop,
