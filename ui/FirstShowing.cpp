@@ -2,7 +2,6 @@
 
 #include "PictureBox.h"
 
-#include <QBackingStore>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -26,24 +25,11 @@ void MeasureLabels(QWidget* window)
         label->sizeHint();
 }
 
-// The native window exists from now on, unmapped, so showing only maps it.
-void CreateNativeWindow(QWidget* window) { window->winId(); }
-
-// Polishes the controls, rasterises their glyphs into the caches the screen's paint uses, and
-// has the memory of the window's backing store touched, whose page faults are most of what a
-// first paint costs more than a later one. Nothing is flushed to the screen, so nothing shows;
-// the real showing paints everything afresh, and no Show event is sent.
-void PaintIntoBackingStore(QWidget* window)
-{
-    QBackingStore* store = window->backingStore();
-    if (!store)
-        return;
-    const QRect whole(QPoint(0, 0), window->size());
-    store->resize(whole.size());
-    store->beginPaint(whole);
-    window->render(store->paintDevice());
-    store->endPaint();
-}
+// Polishes the controls and rasterises their glyphs into the caches the screen's paint uses.
+// Painting into a pixmap sends no Show event, leaves the window hidden and makes no native
+// window: creating one ahead would take part in the window system's activation and focus
+// traffic while the user works in the chooser.
+void PaintOffScreen(QWidget* window) { window->grab(); }
 
 class TIdleSteps : public QObject {
 public:
@@ -100,8 +86,7 @@ std::vector<TIdleStep> FirstShowingSteps(QWidget* hidden)
 {
     std::vector<TIdleStep> steps;
     const QPointer<QWidget> window(hidden);
-    for (void (*step)(QWidget*) :
-        {DecodePictures, MeasureLabels, CreateNativeWindow, PaintIntoBackingStore}) {
+    for (void (*step)(QWidget*) : {DecodePictures, MeasureLabels, PaintOffScreen}) {
         steps.push_back([window, step] {
             if (window && !window->isVisible())
                 step(window);

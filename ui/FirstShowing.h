@@ -18,7 +18,8 @@ using TIdleStep = std::function<void()>;
 // for more than one step.
 void RunAfterFirstPaint(QWidget* shown, std::vector<TIdleStep> steps);
 
-// The steps that prepare a hidden window for its first showing. The window stays hidden:
-// nothing is mapped, nothing reaches a window manager or assistive technology. A step finding
+// The steps that prepare a hidden window for its first showing: its picture decoded, its
+// fonts loaded, its controls polished and their glyphs rasterised. The window stays hidden
+// and gets no native window yet: nothing reaches a window manager or assistive technology. A step finding
 // the window gone or shown already does nothing.
 std::vector<TIdleStep> FirstShowingSteps(QWidget* hidden);

@@ -213,9 +213,9 @@ private slots:
         QVERIFY(!picture->isDecoded());
 
         first.show();
-        QTRY_VERIFY(hidden.testAttribute(Qt::WA_WState_Created));
-        QVERIFY(picture->isDecoded());
+        QTRY_VERIFY(picture->isDecoded());
         QVERIFY(hidden.isHidden());
+        QVERIFY(!hidden.testAttribute(Qt::WA_WState_Created));
         QCOMPARE(shows, 0);
     }
 
