@@ -39,9 +39,10 @@ void ReadAmount(benchmark::State& state)
 }
 BENCHMARK(ReadAmount);
 
-// Texts beyond the exact short path, each read again and again: a short text with a wide
-// exponent, a thousand digits, and a subnormal written with 12000 significant digits (more
-// than any value needs to be told from its neighbours, so the reading must cut them short).
+// Texts beyond the exact short path, each read again and again: short texts with a wide
+// exponent and with the widest (a power of five of 16,000 bits), a thousand digits, and a subnormal written
+// with 12000 significant digits (more than any value needs to be told from its neighbours, so the reading
+// must cut them short).
 std::string ThousandDigits()
 {
     std::string text;
@@ -65,6 +66,7 @@ void ReadAmountText(benchmark::State& state, const std::string& text)
         benchmark::DoNotOptimize(costing::ReadAmount(text, ','));
 }
 BENCHMARK_CAPTURE(ReadAmountText, WideExponent, std::string("1,5e-300"));
+BENCHMARK_CAPTURE(ReadAmountText, SmallestSubnormal, std::string("3,6e-4951"));
 BENCHMARK_CAPTURE(ReadAmountText, ThousandDigits, ThousandDigits());
 BENCHMARK_CAPTURE(ReadAmountText, SubnormalWithManyDigits, SubnormalWithManyDigits());
 

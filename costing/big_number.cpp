@@ -1,6 +1,7 @@
 #include "big_number.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace costing::detail {
@@ -9,29 +10,27 @@ namespace {
 constexpr int kLimbBits = 32;
 constexpr std::uint64_t kLimbMask = 0xFFFFFFFFu;
 
-// The largest power of five that fits in one limb.
-constexpr std::uint64_t kFiveDigitsPerLimb = 13;
-constexpr std::uint32_t kFiveToThe13 = 1220703125u;
-
 std::uint32_t Low(std::uint64_t value) { return static_cast<std::uint32_t>(value & kLimbMask); }
-
-std::uint32_t PowerOfFiveBelow13(std::uint64_t exponent)
-{
-    std::uint32_t power = 1;
-    for (std::uint64_t k = 0; k < exponent; ++k)
-        power *= 5;
-    return power;
-}
 
 } // namespace
 
 TBigNumber TBigNumber::PowerOfFive(std::uint64_t exponent)
 {
+    // 5^(2^k), worked out once: a power of thousands of bits is then a few long products,
+    // where multiplying by one limb at a time would pass over it hundreds of times.
+    static const std::array<TBigNumber, kPowerOfFiveBits> squares = [] {
+        std::array<TBigNumber, kPowerOfFiveBits> powers;
+        powers[0].limbs_.push_back(5);
+        for (std::size_t k = 1; k < powers.size(); ++k)
+            powers[k] = Multiply(powers[k - 1], powers[k - 1]);
+        return powers;
+    }();
     TBigNumber power;
     power.limbs_.push_back(1);
-    for (; exponent >= kFiveDigitsPerLimb; exponent -= kFiveDigitsPerLimb)
-        power.MultiplyAdd(kFiveToThe13, 0);
-    power.MultiplyAdd(PowerOfFiveBelow13(exponent), 0);
+    for (std::size_t k = 0; k < squares.size(); ++k) {
+        if (((exponent >> k) & 1u) != 0)
+            power = Multiply(power, squares[k]);
+    }
     return power;
 }
 

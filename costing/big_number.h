@@ -13,7 +13,9 @@ class TBigNumber {
 public:
     TBigNumber() = default;
 
-    // 5^exponent: the odd part of a power of ten, whose factor of two is only a binary scale.
+    // 5^exponent for exponent < 2^kPowerOfFiveBits: the odd part of a power of ten, whose
+    // factor of two is only a binary scale.
+    static constexpr std::size_t kPowerOfFiveBits = 15;
     static TBigNumber PowerOfFive(std::uint64_t exponent);
 
     // this * factor + addend.

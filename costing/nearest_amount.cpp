@@ -42,6 +42,11 @@ constexpr std::size_t kBracketDigits = 40;
 // one more digit 1 says exactly, so every text's work stays bounded.
 constexpr std::size_t kKeptDigits = 11520;
 
+// The widest power of five a reading asks for: down to kZeroDecade - kKeptDigits - 1 (the
+// final 1 that stands for dropped digits), and up to kOverflowDecade.
+static_assert(-kZeroDecade + static_cast<long long>(kKeptDigits) + 1 < (1LL << TBigNumber::kPowerOfFiveBits)
+    && kOverflowDecade < (1LL << TBigNumber::kPowerOfFiveBits));
+
 // The first count digits as one whole number.
 TBigNumber WholeNumber(const TDigits& digits, std::size_t count)
 {

@@ -58,4 +58,16 @@ const DivideCase kDivideCases[] = {
 INSTANTIATE_TEST_SUITE_P(BigNumber, Divides, testing::ValuesIn(kDivideCases),
     [](const testing::TestParamInfo<DivideCase>& info) { return info.param.name; });
 
+// Powers of five built from their squares must equal five multiplied in that many times, at
+// the edges of each square and at the widest exponents a reading uses.
+TEST(BigNumber, PowerOfFiveIsFiveMultipliedThatManyTimes)
+{
+    TBigNumber expected = FromLimbs({1});
+    std::uint64_t exponent = 0;
+    for (const std::uint64_t wanted : {0, 1, 2, 3, 13, 14, 255, 256, 257, 4951, 4952, 16472, 32767}) {
+        for (; exponent < wanted; ++exponent)
+            expected.MultiplyAdd(5, 0);
+        EXPECT_EQ(TBigNumber::PowerOfFive(exponent), expected) << "5^" << exponent;
+    }
+}
 } // namespace
