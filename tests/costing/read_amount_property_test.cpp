@@ -29,11 +29,13 @@ using exact_decimal::TDecimalValue;
 
 namespace {
 
-// A million unless VELMOR_PROPERTY_TEXTS says otherwise (the sanitizer build runs fewer).
-int TextCount()
+// A million in all unless VELMOR_PROPERTY_TEXTS says otherwise (the sanitizer build runs
+// fewer), in halves that two cores check at once.
+constexpr int kParts = 2;
+int TextsPerPart()
 {
     const char* const count = std::getenv("VELMOR_PROPERTY_TEXTS");
-    return count != nullptr ? std::atoi(count) : 1000000;
+    return (count != nullptr ? std::atoi(count) : 1000000) / kParts;
 }
 
 // Binary exponents of the last significand bit: subnormals and the smallest normals, and
@@ -253,11 +255,13 @@ long double Reference(std::string text, char separator)
     return strtold_l(text.c_str(), nullptr, cLocale);
 }
 
-TEST(ReadAmountAgainstStrtold, MillionRandomTexts)
+class ReadAmountAgainstStrtold : public testing::TestWithParam<int> { };
+
+TEST_P(ReadAmountAgainstStrtold, RandomTexts)
 {
-    TTextMaker maker(20261215);
+    TTextMaker maker(20261215 + static_cast<std::uint64_t>(GetParam()));
     int mismatches = 0;
-    const int texts = TextCount();
+    const int texts = TextsPerPart();
     for (int round = 0; round < texts && mismatches < 10; ++round) {
         const auto [text, separator] = maker.Next();
         const long double expected = Reference(text, separator);
@@ -274,5 +278,7 @@ TEST(ReadAmountAgainstStrtold, MillionRandomTexts)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, ReadAmountAgainstStrtold, testing::Range(0, kParts));
 
 } // namespace
