@@ -26,8 +26,11 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        const QRect screen = this->screen()->availableGeometry();
-        move(screen.center() - rect().center());
+        // The frame is what the user sees centred; on Windows it reaches well beyond the
+        // client area, by the whole title bar at the top.
+        QRect frame = frameGeometry();
+        frame.moveCenter(this->screen()->availableGeometry().center());
+        move(frame.topLeft());
     }
 };
 

@@ -61,8 +61,9 @@ private:
         for (QAbstractButton* button : box->buttons())
             buttons << button->text();
         const QPoint screenCentre = box->screen()->availableGeometry().center();
-        // Within a few pixels: frames and odd sizes round the middle either way.
-        const bool centred = (box->geometry().center() - screenCentre).manhattanLength() <= 8;
+        // The whole box, its frame included, as the user sees it; within a few pixels, since odd
+        // sizes round the middle either way.
+        const bool centred = (box->frameGeometry().center() - screenCentre).manhattanLength() <= 8;
         const QString whole = box->detailedText().isEmpty() ? box->text() : box->detailedText();
         seen.append(
             {box->windowTitle(), whole, box->text(), box->icon(), buttons, centred, box->frameGeometry()});
