@@ -272,8 +272,9 @@ TEST(ReadAmountProperty, RandomBytesReadOrFailWithTheMessage)
     }
 }
 
-// glibc's strtold, in the "C" locale a test process starts in, is correctly rounded; any
-// text of the grammar with a point separator must read to the same extended value.
+// strtold, in the "C" locale a test process starts in, rounds correctly here: glibc's always,
+// MinGW-w64's (in the Windows build) away from the subnormals, which these texts never reach.
+// Any text of the grammar with a point separator must read to the same extended value.
 TEST(ReadAmountProperty, AgreesWithCorrectlyRoundedStrtold)
 {
     std::mt19937 random(7);

@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), ButtonOf(Form1, "Button1"));
         QStringList messages;
         QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(Form2->isActiveWindow());
+            // Keys go where the focus is, which on Windows arrives a little after the activation.
+            QTRY_COMPARE(QApplication::focusWidget(), EditOf(Form2, "Edit1"));
             Type("600");
             Press(Qt::Key_Tab);
             Type("500");
