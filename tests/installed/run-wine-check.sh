@@ -13,9 +13,14 @@ build=$(cd "${1:-$here/../../build-windows}" && pwd)
 if [[ -z ${INSIDE_XVFB:-} ]]; then
     # Wine has neither Times New Roman nor MS Sans Serif; the windows fall back on their
     # Liberation stand-ins, as on Linux, which Wine finds through fontconfig.
-    "$here/../../tools/install-missing.sh" wine64 xvfb xauth xdotool fonts-liberation
+    "$here/../../tools/install-missing.sh" wine64 xvfb xauth xdotool openbox fonts-liberation
     INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
+
+# Windows always has a window manager, and Wine needs one: with none, it waits two seconds for
+# every window it hides to be acknowledged, and a suite that shows hundreds of message boxes
+# runs for many minutes.
+openbox >/dev/null 2>&1 &
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver

@@ -3,11 +3,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <atomic>
 #include <cstddef>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 
+#include <malloc.h>
 #include <psapi.h>
 #endif
 
@@ -27,6 +29,45 @@
 // AddressSanitizer's run-time interface (sanitizer/allocator_interface.h, which GCC does not
 // install): the bytes malloc has handed out and nobody has freed yet.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#define VELMOR_HEAP_IN_USE "AddressSanitizer's count, quarantine excluded"
+static std::size_t HeapBytesInUse() { return __sanitizer_get_current_allocated_bytes(); }
+#elif defined(Q_OS_WIN)
+// Under Wine the working set grows by some 28 kB for every native window shown and destroyed,
+// a bare QMessageBox included, so it cannot tell a leak of ours. The C heap can: the link
+// (tests/ui/CMakeLists.txt) sends every malloc, calloc, realloc and free of the program, Qt
+// and the C++ run-time here, which keep count of the bytes in use.
+static std::atomic<long long> heapBytesInUse {0};
+extern "C" {
+void* __real_malloc(std::size_t size);
+void* __real_calloc(std::size_t count, std::size_t size);
+void* __real_realloc(void* block, std::size_t size);
+void __real_free(void* block);
+
+static void* Counted(void* block)
+{
+    if (block)
+        heapBytesInUse += static_cast<long long>(_msize(block));
+    return block;
+}
+void* __wrap_malloc(std::size_t size) { return Counted(__real_malloc(size)); }
+void* __wrap_calloc(std::size_t count, std::size_t size) { return Counted(__real_calloc(count, size)); }
+void* __wrap_realloc(void* block, std::size_t size)
+{
+    const long long before = block ? static_cast<long long>(_msize(block)) : 0;
+    void* const moved = __real_realloc(block, size);
+    if (moved || size == 0)
+        heapBytesInUse -= before;
+    return Counted(moved);
+}
+void __wrap_free(void* block)
+{
+    if (block)
+        heapBytesInUse -= static_cast<long long>(_msize(block));
+    __real_free(block);
+}
+}
+#define VELMOR_HEAP_IN_USE "the C heap's count"
+static std::size_t HeapBytesInUse() { return static_cast<std::size_t>(heapBytesInUse.load()); }
 #endif
 
 namespace {
@@ -66,13 +107,13 @@ qint64 ResidentKilobytes()
 }
 #endif
 
-// The figure a leak moves, in kB. That is resident memory, except under AddressSanitizer: there
-// freed blocks wait in a quarantine (256 MB by default) to catch late uses, and resident
-// memory climbs with no leak at all, so the allocator's own count of live bytes stands in.
+// The figure a leak moves, in kB. That is resident memory, except under AddressSanitizer, where
+// freed blocks wait in a quarantine (256 MB by default) to catch late uses, and under Wine (see
+// above): there resident memory climbs with no leak at all, so the bytes in use stand in.
 struct TMemory {
     qint64 residentKb = ResidentKilobytes();
-#ifdef VELMOR_ADDRESS_SANITIZER
-    qint64 allocatedKb = qint64(__sanitizer_get_current_allocated_bytes() / 1024);
+#ifdef VELMOR_HEAP_IN_USE
+    qint64 allocatedKb = qint64(HeapBytesInUse() / 1024);
     qint64 Watched() const { return allocatedKb; }
     static constexpr const char* kWatched = "heap in use";
 #else
@@ -110,15 +151,19 @@ protected:
     }
 };
 
-// The offscreen platform warns, once for every message box shown, that it cannot pass size hints
-// on; five hundred of those would bury any warning that matters. Everything else goes on to
-// Qt Test's own handler.
+// Some platforms complain about every message box shown: the offscreen one that it cannot pass
+// size hints on, Qt's Windows one under Wine that Wine lacks per-monitor scaling of window
+// frames and the system icons' bitmaps. Five hundred of those would bury any warning that
+// matters. Everything else goes on to Qt Test's own handler.
 QtMessageHandler qtTestHandler = nullptr;
 
-void DropOffscreenSizeHintWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+void DropPlatformBoxNoise(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtWarningMsg && text == QLatin1String("This plugin does not support propagateSizeHints()"))
-        return;
+    for (const char* noise : {"This plugin does not support propagateSizeHints()",
+             "EnableNonClientDpiScaling() failed", "QPixmap::fromWinHICON(), failed to GetIconInfo()"}) {
+        if (type != QtDebugMsg && text.startsWith(QLatin1String(noise)))
+            return;
+    }
     qtTestHandler(type, context, text);
 }
 
@@ -190,7 +235,7 @@ private:
 private slots:
     void initTestCase()
     {
-        qtTestHandler = qInstallMessageHandler(DropOffscreenSizeHintWarning);
+        qtTestHandler = qInstallMessageHandler(DropPlatformBoxNoise);
         StartProgram();
         boxes = new TInstantAnswerer;
     }
@@ -256,9 +301,8 @@ private slots:
         qInfo("VmRSS after %d warm-up calculations: %lld kB; after %d more: %lld kB; growth %lld kB",
             kWarmUpCalculations, warmedUp.residentKb, kMeasuredCalculations, finished.residentKb,
             finished.residentKb - warmedUp.residentKb);
-#ifdef VELMOR_ADDRESS_SANITIZER
-        qInfo("Heap in use (AddressSanitizer's count, quarantine excluded): %lld kB, then %lld kB; "
-              "growth %lld kB",
+#ifdef VELMOR_HEAP_IN_USE
+        qInfo("Heap in use (" VELMOR_HEAP_IN_USE "): %lld kB, then %lld kB; growth %lld kB",
             warmedUp.allocatedKb, finished.allocatedKb, finished.allocatedKb - warmedUp.allocatedKb);
 #endif
         const qint64 growth = finished.Watched() - warmedUp.Watched();
