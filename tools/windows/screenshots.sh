@@ -18,7 +18,7 @@ trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXI
 /usr/lib/wine/wineserver -w
 
 launcher=$WINEPREFIX/velmor
-printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "%s"\n' "$build/ui/velmor.exe" >"$launcher"
+printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "%s"\n' "$build/velmor.exe" >"$launcher"
 chmod +x "$launcher"
 SCREENSHOT_PROGRAM=$launcher SCREENSHOT_DIR=$WINEPREFIX tools/screenshots.sh
 for window in chooser shot bullet; do
