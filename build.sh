@@ -17,7 +17,7 @@ elif [[ $mode != run && $mode != test ]]; then
     exit 2
 fi
 
-tools/install-missing.sh cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev fonts-liberation
+tools/install-missing.sh cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev fonts-liberation
 
 cmake --preset developer -DVELMOR_WERROR="${VELMOR_WERROR:-OFF}" >/dev/null
 cmake --build --preset developer -j"$(nproc)"
