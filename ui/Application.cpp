@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "FirstShowing.h"
 #include "RegionalSettings.h"
 #include "ScreenReader.h"
 #include "WindowConventions.h"
@@ -47,6 +48,7 @@ void ShowBox(QMessageBox::Icon icon, const QString& text)
         box.setText(text.left(kLongestShownText - kShownTail) + QChar(0x2026) + text.right(kShownTail));
         box.setDetailedText(text);
     }
+    GiveProgramIcon(&box);
     box.setEscapeButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     box.exec();
     ReturnFocusTo(owner);
@@ -57,7 +59,7 @@ void ShowBox(QMessageBox::Icon icon, const QString& text)
 // Read with its own size, not as a sharper 53 x 64 (which its @2x name would make it and Qt then
 // prefers at scale 2 for every size), the doubled drawing is a size of its own; the desktop entry's
 // 256-pixel icon serves the largest.
-QIcon ProgramIcon()
+QIcon DecodeProgramIcon()
 {
     QIcon icon;
     for (const char* name : {"icon.png", "icon@2x.png", "icon-256.png"}) {
@@ -66,6 +68,14 @@ QIcon ProgramIcon()
         icon.addPixmap(QPixmap::fromImage(picture));
     }
     return icon;
+}
+
+// Decoded once, when the first window takes it, and shared by every window to the program's end;
+// never destroyed, as the last window may go after the application object has.
+const QIcon& ProgramIcon()
+{
+    static const QIcon* const icon = new QIcon(DecodeProgramIcon());
+    return *icon;
 }
 
 } // namespace
@@ -95,7 +105,17 @@ void InitializeApplication()
     ForwardRegionalSettingsChanges();
 }
 
-void UseApplicationIcon() { QApplication::setWindowIcon(ProgramIcon()); }
+void GiveProgramIcon(QWidget* window)
+{
+    // A window without an icon of its own shows its owner's, and would carry it to the window
+    // system at its first showing all the same.
+    window->setWindowIcon(QIcon());
+    const QPointer<QWidget> given(window);
+    RunAfterFirstPaint(window, {[given] {
+        if (given)
+            given->setWindowIcon(ProgramIcon());
+    }});
+}
 
 QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 

@@ -17,9 +17,12 @@ QString TitleFromExecutable(const QString& executablePath);
 // exists and before any window is created.
 void InitializeApplication();
 
-// The windows' icon. Reading a PNG wakes Qt's image plugin loader, so the program sets it
-// once the first window is on the screen rather than hold that window back.
-void UseApplicationIcon();
+// The program's icon in all its sizes, given to the window once it has painted for the first
+// time. A native window made with an icon sends every size to the window system before its
+// first pixels, a third of a megabyte: several milliseconds at each window's first showing.
+// Until then the window system shows the window with its default icon, or on Windows with the
+// executable's. There is no application-wide icon, as every window would fall back to it.
+void GiveProgramIcon(QWidget* window);
 
 QString ApplicationTitle();
 
@@ -53,5 +56,6 @@ template <class Window> auto Guarded(Window* window, void (Window::*handler)())
 template <class Form> void CreateForm(Form*& reference, QWidget* owner = nullptr)
 {
     reference = new Form(owner);
+    GiveProgramIcon(reference);
     reference->FormCreate();
 }

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -18,8 +19,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
+
+// The program icon's sizes, as every window must offer them to task bars and window switchers.
+inline const QList<QSize> kProgramIconSizes {{53, 64}, {106, 128}, {256, 256}};
 
 struct TSeenBox {
     QString title;

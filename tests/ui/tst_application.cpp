@@ -94,6 +94,28 @@ private slots:
         QVERIFY(boxes.seen.front().centredOnScreen);
     }
 
+    void messageBoxEndsWithTheProgramIcon()
+    {
+        InitializeApplication();
+        QList<QSize> sizes;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible())
+                return;
+            sizes = box->windowHandle()->icon().availableSizes();
+            if (sizes == kProgramIconSizes)
+                box->close();
+        });
+        watcher.start(5);
+        QTimer::singleShot(5000, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        ShowInformation(QStringLiteral("Готово"));
+        QCOMPARE(sizes, kProgramIconSizes);
+    }
+
     // The whole field text, however long and whatever it holds, reaches the user and the box
     // still fits on the screen.
     void longestFieldTextFailsInABoxThatFits()

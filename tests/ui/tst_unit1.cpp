@@ -122,6 +122,18 @@ private slots:
         QTRY_VERIFY(Form1->isActiveWindow());
     }
 
+    // Each window, the chooser and whichever calculator opens first, ends with the program's
+    // icon in all its sizes.
+    void everyWindowEndsWithTheProgramIcon()
+    {
+        QTRY_COMPARE(Form1->windowHandle()->icon().availableSizes(), kProgramIconSizes);
+        for (const char* button : {"Button1", "Button2"}) {
+            const TOpened opened = OpenWith(button);
+            QVERIFY(opened.window);
+            QTRY_COMPARE(opened.window->windowHandle()->icon().availableSizes(), kProgramIconSizes);
+        }
+    }
+
     void chooserTabOrder()
     {
         QCOMPARE(FocusPathByKeys(ButtonOf(Form1, "Button1"), Qt::Key_Tab, Qt::NoModifier, 2),
