@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -63,7 +64,11 @@ QIcon DecodeProgramIcon()
 {
     QIcon icon;
     for (const char* name : {"icon.png", "icon@2x.png", "icon-256.png"}) {
-        QImage picture(QStringLiteral(":/pictures/") + QLatin1String(name));
+        // Named as PNG, which Qt reads itself: left to guess, Qt would load every image plugin
+        // it has, and the libraries behind them, to ask each one.
+        QImageReader reader(QStringLiteral(":/pictures/") + QLatin1String(name), "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage picture = reader.read();
         picture.setDevicePixelRatio(1);
         icon.addPixmap(QPixmap::fromImage(picture));
     }

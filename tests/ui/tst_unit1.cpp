@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
 
 namespace {
@@ -132,6 +133,17 @@ private slots:
             QVERIFY(opened.window);
             QTRY_COMPARE(opened.window->windowHandle()->icon().availableSizes(), kProgramIconSizes);
         }
+    }
+
+    // The icon is a PNG, which Qt reads itself; asked to guess a picture's format, Qt loads every
+    // image plugin it has (SVG, GIF, ICO, JPEG and the libraries behind them) to ask each one.
+    void iconIsReadWithoutLoadingImagePlugins()
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly))
+            QSKIP("this system does not list a process's mapped libraries");
+        QTRY_COMPARE(Form1->windowHandle()->icon().availableSizes(), kProgramIconSizes);
+        QVERIFY2(!maps.readAll().contains("/imageformats/"), "an image plugin was loaded");
     }
 
     void chooserTabOrder()
