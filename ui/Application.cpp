@@ -1,6 +1,5 @@
 #include "Application.h"
 
-#include "FirstShowing.h"
 #include "RegionalSettings.h"
 #include "ScreenReader.h"
 #include "WindowConventions.h"
@@ -13,9 +12,12 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -83,6 +85,49 @@ const QIcon& ProgramIcon()
     return *icon;
 }
 
+// Gives the window the program icon once each of its native windows has painted for the first
+// time, and takes it back as each one goes: Qt makes a new native window for every showing
+// after a close and would send it the window's icon before its first pixels.
+class TIconAfterFirstPaint : public QObject {
+public:
+    explicit TIconAfterFirstPaint(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        // Without an icon of its own, a window shows its owner's.
+        window->setWindowIcon(QIcon());
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            if (QWindow* native = window_->windowHandle())
+                native->installEventFilter(this);
+        } else if (watched == window_ && event->type() == QEvent::PlatformSurface) {
+            if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
+                == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+                window_->setWindowIcon(QIcon());
+        } else if (watched != window_ && event->type() == QEvent::Expose
+            && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            // The first paint answers this expose; a zero timer waits until it is on the screen.
+            if (window_->windowIcon().isNull()) {
+                QTimer::singleShot(0, this, [this] {
+                    // Closed meanwhile, it would carry the icon to its next native window.
+                    if (window_->isVisible())
+                        window_->setWindowIcon(ProgramIcon());
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+};
+
 } // namespace
 
 void ReturnFocusTo(QWidget* window)
@@ -110,17 +155,7 @@ void InitializeApplication()
     ForwardRegionalSettingsChanges();
 }
 
-void GiveProgramIcon(QWidget* window)
-{
-    // A window without an icon of its own shows its owner's, and would carry it to the window
-    // system at its first showing all the same.
-    window->setWindowIcon(QIcon());
-    const QPointer<QWidget> given(window);
-    RunAfterFirstPaint(window, {[given] {
-        if (given)
-            given->setWindowIcon(ProgramIcon());
-    }});
-}
+void GiveProgramIcon(QWidget* window) { new TIconAfterFirstPaint(window); }
 
 QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 

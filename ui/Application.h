@@ -17,11 +17,12 @@ QString TitleFromExecutable(const QString& executablePath);
 // exists and before any window is created.
 void InitializeApplication();
 
-// The program's icon in all its sizes, given to the window once it has painted for the first
-// time. A native window made with an icon sends every size to the window system before its
-// first pixels, a third of a megabyte: several milliseconds at each window's first showing.
-// Until then the window system shows the window with its default icon, or on Windows with the
-// executable's. There is no application-wide icon, as every window would fall back to it.
+// The program's icon in all its sizes, on every native window the window gets, each time once it
+// has painted for the first time. A native window made with an icon sends every size to the
+// window system before its first pixels, a third of a megabyte: several milliseconds at each
+// opening, as Qt makes a new native window for every showing after a close. Until then the
+// window system shows its default icon, or on Windows the executable's. There is no
+// application-wide icon, as every window would fall back to it.
 void GiveProgramIcon(QWidget* window);
 
 QString ApplicationTitle();

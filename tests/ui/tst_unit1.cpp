@@ -6,29 +6,31 @@
 #include <QFile>
 #include <QPointer>
 
+#include <functional>
+
 namespace {
 
-// Counts the events of one type a widget receives.
-class TEventCounter : public QObject {
+// Calls a function whenever an object receives events of one type, before the object handles them.
+class TOnEvent : public QObject {
 public:
-    TEventCounter(QWidget* widget, QEvent::Type type, int& count)
+    TOnEvent(QObject* watched, QEvent::Type type, std::function<void()> handler)
         : type_(type)
-        , count_(count)
+        , handler_(std::move(handler))
     {
-        widget->installEventFilter(this);
+        watched->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == type_)
-            ++count_;
+            handler_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QEvent::Type type_;
-    int& count_;
+    std::function<void()> handler_;
 };
 
 } // namespace
@@ -45,13 +47,14 @@ private:
         bool chooserBlocked = false;
     };
 
-    TOpened OpenWith(const char* button)
+    // The dialog is closed as soon as it is shown, or once `readyToClose` says so.
+    TOpened OpenWith(const char* button, std::function<bool(QWidget*)> readyToClose = nullptr)
     {
         TOpened opened;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
+            if (!modal || !modal->isVisible() || (readyToClose && !readyToClose(modal)))
                 return;
             opened.window = modal;
             opened.modal = modal->isModal();
@@ -123,16 +126,30 @@ private slots:
         QTRY_VERIFY(Form1->isActiveWindow());
     }
 
-    // Each window, the chooser and whichever calculator opens first, ends with the program's
-    // icon in all its sizes.
+    // Each window ends with the program's icon in all its sizes, the calculators at every
+    // opening, as a close takes the native window with it and the next opening makes a new one.
+    // None is shown with it: sent along with a new native window, its third of a megabyte would
+    // hold back the window's first pixels.
     void everyWindowEndsWithTheProgramIcon()
     {
         QTRY_COMPARE(Form1->windowHandle()->icon().availableSizes(), kProgramIconSizes);
-        for (const char* button : {"Button1", "Button2"}) {
-            const TOpened opened = OpenWith(button);
-            QVERIFY(opened.window);
-            QTRY_COMPARE(opened.window->windowHandle()->icon().availableSizes(), kProgramIconSizes);
+        int shownWithIcon = 0;
+        auto countShownWithIcon = [&shownWithIcon](QWidget* window) {
+            return [window, &shownWithIcon] {
+                shownWithIcon += window->windowHandle()->icon().isNull() ? 0 : 1;
+            };
+        };
+        TOnEvent shotShown(Form2, QEvent::Show, countShownWithIcon(Form2));
+        TOnEvent bulletShown(Form3, QEvent::Show, countShownWithIcon(Form3));
+        for (const char* button : {"Button1", "Button1", "Button2", "Button2"}) {
+            QList<QSize> sizes;
+            OpenWith(button, [&sizes](QWidget* window) {
+                sizes = window->windowHandle()->icon().availableSizes();
+                return sizes == kProgramIconSizes;
+            });
+            QCOMPARE(sizes, kProgramIconSizes);
         }
+        QCOMPARE(shownWithIcon, 0);
     }
 
     // The icon is a PNG, which Qt reads itself; asked to guess a picture's format, Qt loads every
@@ -232,7 +249,7 @@ private slots:
         picture->setPicture(QStringLiteral(":/pictures/shot.jpg"));
         picture->setGeometry(0, 0, 200, 150);
         int shows = 0;
-        TEventCounter counter(&hidden, QEvent::Show, shows);
+        TOnEvent counter(&hidden, QEvent::Show, [&shows] { ++shows; });
         RunAfterFirstPaint(&first, FirstShowingSteps(&hidden));
         QVERIFY(!picture->isDecoded());
 
