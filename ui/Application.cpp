@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
+
 namespace {
 
 // A message box placed in the middle of its screen rather than over the active window.
@@ -85,6 +87,9 @@ const QIcon& ProgramIcon()
     return *icon;
 }
 
+// Long enough after a window's first paint for the window system to have activated it.
+constexpr std::chrono::milliseconds kIconDelay {100};
+
 // Gives the window the program icon once each of its native windows has painted for the first
 // time, and takes it back as each one goes: Qt makes a new native window for every showing
 // after a close and would send it the window's icon before its first pixels.
@@ -112,9 +117,11 @@ protected:
         } else if (watched != window_ && event->type() == QEvent::Expose
             && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            // The first paint answers this expose; a zero timer waits until it is on the screen.
+            // The first paint answers this expose, and the window system activates the window
+            // a few milliseconds later, which repaints its focused control: the icon waits for
+            // both, not to hold back the window's final pixels.
             if (window_->windowIcon().isNull()) {
-                QTimer::singleShot(0, this, [this] {
+                QTimer::singleShot(kIconDelay, this, [this] {
                     // Closed meanwhile, it would carry the icon to its next native window.
                     if (window_->isVisible())
                         window_->setWindowIcon(ProgramIcon());
