@@ -123,7 +123,7 @@ protected:
             if (window_->windowIcon().isNull()) {
                 QTimer::singleShot(kIconDelay, this, [this] {
                     // Closed meanwhile, it would carry the icon to its next native window.
-                    if (window_->isVisible())
+                    if (window_->isVisible() && window_->windowIcon().isNull())
                         window_->setWindowIcon(ProgramIcon());
                 });
             }

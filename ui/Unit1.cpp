@@ -15,7 +15,7 @@ void StartProgram()
     // The calculators belong to the chooser: they open over it and go when it goes.
     CreateForm(Form2, Form1);
     CreateForm(Form3, Form1);
-    // While the user reads the chooser, after its icon: each calculator's first-showing work,
+    // While the user reads the chooser: each calculator's first-showing work,
     // the shot calculator's first as the one more often chosen.
     std::vector<TIdleStep> steps;
     for (QWidget* calculator : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
