@@ -94,6 +94,8 @@ private slots:
         QVERIFY(boxes.seen.front().centredOnScreen);
     }
 
+    // A message box is a window of its own on the task bar and in window switchers; it ends with
+    // the program's icon like the others, although it never inherits one.
     void messageBoxEndsWithTheProgramIcon()
     {
         InitializeApplication();
