@@ -2,6 +2,7 @@
 
 #include "PictureBox.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -26,10 +27,26 @@ void MeasureLabels(QWidget* window)
 }
 
 // Polishes the controls and rasterises their glyphs into the caches the screen's paint uses.
-// Painting into a pixmap sends no Show event, leaves the window hidden and makes no native
-// window: creating one ahead would take part in the window system's activation and focus
-// traffic while the user works in the chooser.
+// Painting into a pixmap sends no Show event and leaves the window hidden.
 void PaintOffScreen(QWidget* window) { window->grab(); }
+
+// QWidget::create() is protected. winId() would create too, but it marks the window native, and
+// Qt then makes every child of the window's owner native as well: the chooser's labels and
+// buttons would each become a window of their own.
+class TNativeWindowMaker : public QWidget {
+public:
+    using QWidget::create;
+};
+
+// Makes the native window and the image its first paint draws into (shared memory on X11),
+// the largest part left of a first opening. An unmapped native window takes no part in the
+// window system's focus and stacking; window managers and screen readers meet a window only
+// once it is shown.
+void MakeNativeWindow(QWidget* window)
+{
+    (window->*&TNativeWindowMaker::create)(0, true, true);
+    window->backingStore()->resize(window->size());
+}
 
 class TIdleSteps : public QObject {
 public:
@@ -86,7 +103,7 @@ std::vector<TIdleStep> FirstShowingSteps(QWidget* hidden)
 {
     std::vector<TIdleStep> steps;
     const QPointer<QWidget> window(hidden);
-    for (void (*step)(QWidget*) : {DecodePictures, MeasureLabels, PaintOffScreen}) {
+    for (void (*step)(QWidget*) : {DecodePictures, MeasureLabels, PaintOffScreen, MakeNativeWindow}) {
         steps.push_back([window, step] {
             if (window && !window->isVisible())
                 step(window);

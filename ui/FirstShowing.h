@@ -1,9 +1,9 @@
-// Work that can wait until the user sees the first window. A window created hidden does much
-// of its work at its first showing: decoding its picture, loading its fonts and measuring its
-// labels, rasterising glyphs, polishing its controls, making its native window; that makes a
-// calculator's first opening take twice as long as its next ones. Done ahead, while the user
-// is still reading the window already shown, it leaves the first opening as quick as the
-// others, and the first window's pixels wait for none of it.
+// Work that can wait until the user sees the first window. A window created hidden does much of its
+// work at its first showing: decoding its picture, loading its fonts and measuring its labels,
+// rasterising glyphs, polishing its controls, making its native window and backing store; that makes a
+// calculator's first opening take twice as long as its next ones. Done ahead, while the user is still
+// reading the window already shown, it leaves the first opening as quick as the others, and the first
+// window's pixels wait for none of it.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,8 @@ using TIdleStep = std::function<void()>;
 void RunAfterFirstPaint(QWidget* shown, std::vector<TIdleStep> steps);
 
 // The steps that prepare a hidden window for its first showing: its picture decoded, its
-// fonts loaded, its controls polished and their glyphs rasterised. The window stays hidden
-// and gets no native window yet: nothing reaches a window manager or assistive technology. A step finding
-// the window gone or shown already does nothing.
+// fonts loaded, its controls polished and their glyphs rasterised, its native window and
+// backing store made. The window stays hidden and its native window unmapped: nothing reaches
+// a window manager or assistive technology. A step finding the window gone or shown already
+// does nothing.
 std::vector<TIdleStep> FirstShowingSteps(QWidget* hidden);

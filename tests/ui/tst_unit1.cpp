@@ -2,6 +2,7 @@
 #include "PictureBox.h"
 #include "TestSupport.h"
 
+#include <QBackingStore>
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
@@ -236,7 +237,8 @@ private slots:
 
     // A hidden window is prepared for its first showing once the first window is on the
     // screen, even one whose picture covers it and so never paints itself, as the chooser's
-    // does; it stays hidden and is never told it was shown.
+    // does; it stays hidden and is never told it was shown. Its native window and the image
+    // its first paint draws into are made then too, the window left unmapped.
     void hiddenWindowIsPreparedOnceTheFirstIsOnTheScreen()
     {
         QWidget first;
@@ -255,8 +257,12 @@ private slots:
 
         first.show();
         QTRY_VERIFY(picture->isDecoded());
+        QTRY_VERIFY(hidden.testAttribute(Qt::WA_WState_Created));
+        QCOMPARE(hidden.backingStore()->size(), hidden.size());
         QVERIFY(hidden.isHidden());
-        QVERIFY(!hidden.testAttribute(Qt::WA_WState_Created));
+        QVERIFY(!hidden.windowHandle()->isVisible());
+        QVERIFY(!hidden.windowHandle()->isExposed());
+        QCOMPARE(cover->internalWinId(), WId(0)); // the first window's controls stay its own paint
         QCOMPARE(shows, 0);
     }
 
