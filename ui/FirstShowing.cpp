@@ -40,8 +40,8 @@ public:
 
 // Makes the native window and the image its first paint draws into (shared memory on X11),
 // the largest part left of a first opening. An unmapped native window takes no part in the
-// window system's focus and stacking; window managers and screen readers meet a window only
-// once it is shown.
+// window system's focus and stacking; window managers manage a window, and screen readers hear
+// of it, only once it is shown.
 void MakeNativeWindow(QWidget* window)
 {
     (window->*&TNativeWindowMaker::create)(0, true, true);

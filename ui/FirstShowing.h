@@ -20,7 +20,7 @@ void RunAfterFirstPaint(QWidget* shown, std::vector<TIdleStep> steps);
 
 // The steps that prepare a hidden window for its first showing: its picture decoded, its
 // fonts loaded, its controls polished and their glyphs rasterised, its native window and
-// backing store made. The window stays hidden and its native window unmapped: nothing reaches
-// a window manager or assistive technology. A step finding the window gone or shown already
-// does nothing.
+// backing store made. The window stays hidden and its native window unmapped: no window manager
+// manages it and no event about it reaches assistive technology. A step finding the window gone or
+// shown already does nothing.
 std::vector<TIdleStep> FirstShowingSteps(QWidget* hidden);
