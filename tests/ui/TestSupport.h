@@ -11,15 +11,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSize>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <functional>
 

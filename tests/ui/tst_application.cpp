@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <QIcon>
+#include <QWindow>
+
 #include <stdexcept>
 
 // The application layer: title rule, failure text, separator from the regional settings, and

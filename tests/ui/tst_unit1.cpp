@@ -5,7 +5,9 @@
 #include <QBackingStore>
 #include <QDialog>
 #include <QFile>
+#include <QIcon>
 #include <QPointer>
+#include <QWindow>
 
 #include <functional>
 
