@@ -1,8 +1,9 @@
-// The arithmetic of both costings: extended precision throughout, rounded to double only
+// The arithmetic of both costings: Amount's precision throughout, rounded to double only
 // where a value is stored. IEEE arithmetic never traps in C++, so each operation checks its
 // own result and throws the fault the user is told about.
 #pragma once
 
+#include "amount_format.h"
 #include "costing.h"
 
 #include <cmath>
@@ -11,7 +12,7 @@ namespace costing::detail {
 
 inline Amount CheckedResult(Amount result)
 {
-    if (std::isinf(result))
+    if (IsInfinite(result))
         throw TFailure("Floating point overflow");
     return result;
 }
@@ -29,7 +30,7 @@ inline Amount Divide(Amount numerator, Amount denominator)
     return CheckedResult(numerator / denominator);
 }
 
-// A finite extended value can still be too large for a double; underflow to a subnormal or
+// A finite Amount can still be too large for a double; underflow to a subnormal or
 // zero is silent.
 inline double Store(Amount value)
 {

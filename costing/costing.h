@@ -7,6 +7,7 @@
 // decimal separator.
 #pragma once
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,10 +18,39 @@
 
 namespace costing {
 
-// Every field enters a calculation in x87 extended precision (64-bit significand). Field
-// reading writes the x87 80-bit layout and does not compile for another; a test pins the
-// width and checks that the x87 unit rounds to all 64 bits, which the arithmetic needs.
+// Every field enters a calculation as an Amount: the machine's widest binary floating type,
+// chosen here from the compiler's own description of its types, so that no build setting can
+// choose wrongly.
+//   x87 extended, 64-bit significand: long double on x86-64, i386 and MinGW;
+//   IEEE binary128, 113 bits: long double on aarch64, s390x, mips64el and riscv64;
+//   IEEE binary128 as GCC's __float128 on ppc64el, whose long double (IBM's pair of doubles) has
+//     only double's exponent range and a precision that varies with the value;
+//   double, 53 bits, where nothing wider exists: armhf, armel, mipsel.
+// Its format, as std::numeric_limits would give it if it knew __float128: a significand of
+// kAmountDigits bits, the largest finite value just below 2^kAmountMaxExponent, the smallest
+// normal one 2^(kAmountMinExponent - 1), subnormals below. COSTING_AMOUNT_DIGITS tells the
+// preprocessor the same, and COSTING_AMOUNT(0.1) is a constant in Amount's own type, rounded by
+// the compiler.
+#if LDBL_MANT_DIG == 64 || LDBL_MANT_DIG == 113
 using Amount = long double;
+#define COSTING_AMOUNT_DIGITS LDBL_MANT_DIG
+#define COSTING_AMOUNT(literal) literal##L
+inline constexpr int kAmountMaxExponent = LDBL_MAX_EXP;
+inline constexpr int kAmountMinExponent = LDBL_MIN_EXP;
+#elif defined(__FLOAT128__)
+using Amount = __float128;
+#define COSTING_AMOUNT_DIGITS __FLT128_MANT_DIG__
+#define COSTING_AMOUNT(literal) (__extension__ literal##Q) // with GCC's -fext-numeric-literals
+inline constexpr int kAmountMaxExponent = __FLT128_MAX_EXP__;
+inline constexpr int kAmountMinExponent = __FLT128_MIN_EXP__;
+#else
+using Amount = double;
+#define COSTING_AMOUNT_DIGITS DBL_MANT_DIG
+#define COSTING_AMOUNT(literal) literal
+inline constexpr int kAmountMaxExponent = DBL_MAX_EXP;
+inline constexpr int kAmountMinExponent = DBL_MIN_EXP;
+#endif
+inline constexpr int kAmountDigits = COSTING_AMOUNT_DIGITS;
 
 // The only failure type. message() is the text the user reads, without a final full stop,
 // byte for byte: a field text may hold a NUL, which what() would cut short.

@@ -1,8 +1,9 @@
+#include "amount_format.h"
 #include "costing.h"
 #include "nearest_amount.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 
 namespace costing {
@@ -12,12 +13,26 @@ namespace {
 // digit behind and fails instead of being taken as some huge power.
 constexpr int kExponentStop = 500;
 
-// Up to 19 digits always fit in 64 bits, and every power of ten up to 10^27 is exact in a
-// 64-bit significand (5^27 < 2^64). Within those bounds one multiplication or division
-// rounds once, which is exactly the correctly rounded result. It relies on the x87 unit
-// rounding to its full 64 bits, as a test checks; every other text takes the exact path.
-constexpr std::size_t kFastDigits = 19;
-constexpr int kFastPower = 27;
+// The largest n for which base^n < 2^kAmountDigits. Rounding is monotonic and 2^kAmountDigits
+// is an Amount, so the comparison holds after rounding exactly when it holds before.
+constexpr int LargestPowerBelowSignificandRange(int base)
+{
+    const Amount limit = detail::ScaleByPowerOfTwo(1, kAmountDigits);
+    int exponent = 0;
+    for (Amount power = base; power < limit; power *= base)
+        ++exponent;
+    return exponent;
+}
+
+// A whole number of up to kFastDigits digits is an Amount exactly, and so is every power of
+// ten up to 10^kFastPower (its odd part 5^kFastPower needs no more bits than Amount has).
+// Within those bounds one multiplication or division rounds once, which is exactly the
+// correctly rounded result; it relies on the arithmetic rounding to all of Amount's bits, as a
+// test checks. Every other text takes the exact path. The digits are gathered in 64 bits,
+// hence at most 19 of them.
+//   x87: 19 digits, 10^27     binary128: 19 digits, 10^48     double: 15 digits, 10^22
+constexpr auto kFastDigits = static_cast<std::size_t>(std::min(19, LargestPowerBelowSignificandRange(10)));
+constexpr int kFastPower = LargestPowerBelowSignificandRange(5);
 
 constexpr std::array<Amount, kFastPower + 1> MakePowersOfTen()
 {
@@ -116,7 +131,7 @@ Amount ReadAmount(std::string_view text, char decimalSeparator)
     while (first < digitCount && digits[first] == '0')
         ++first;
     if (first == digitCount)
-        return parsed.negative ? -0.0L : 0.0L;
+        return parsed.negative ? -Amount {0} : Amount {0};
     std::size_t last = digitCount;
     while (digits[last - 1] == '0')
         --last;
@@ -124,7 +139,7 @@ Amount ReadAmount(std::string_view text, char decimalSeparator)
         + static_cast<long long>(digitCount - last);
 
     const Amount magnitude = Magnitude(digits.Slice(first, last), exponent);
-    if (std::isinf(magnitude))
+    if (detail::IsInfinite(magnitude))
         FailConversion(text);
     return parsed.negative ? -magnitude : magnitude;
 }
