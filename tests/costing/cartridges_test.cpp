@@ -1,3 +1,4 @@
+#include "amount_testing.h"
 #include "costing.h"
 
 #include <gtest/gtest.h>
@@ -81,14 +82,15 @@ TEST(BulletCartridge, WorkedExampleFromTextToVerdict)
     EXPECT_EQ(verdict.colour, kBlack);
 }
 
-// The subtotals are stored as doubles before they enter the sum, and the sum runs in extended
-// precision: 0.1 + 0.2 summed in double would give 0.30000000000000004.
-TEST(ShotCartridge, SumsInExtendedAndStoresDoubles)
+// The subtotals are stored as doubles before they enter the sum, and the sum runs in Amount's
+// precision: 0.1 + 0.2 summed in double gives 0.30000000000000004, as it must where Amount is
+// double; the money text rounds it away.
+TEST(ShotCartridge, SumsInAmountPrecisionAndStoresDoubles)
 {
     TShotCartridgeInput input {"0", "0", "0", "1", "0", "0,2", "0,1", "0"};
     TShotCartridgeCost stored;
     CostShotCartridge(input, ',', stored);
-    EXPECT_EQ(stored.total, 0.3);
+    EXPECT_EQ(stored.total, BY_FORMAT(0.3, 0.3, 0.30000000000000004));
     EXPECT_EQ(FormatRoubles(stored.total, ','), "0,3 руб.");
 }
 
@@ -102,11 +104,13 @@ TEST(ShotCartridge, NegativePricesEnterUnchangedAndGradeCheapest)
     EXPECT_EQ(ShotCartridgeVerdict(stored.total).text, "Супер цена!");
 }
 
+// A product too small for a double: stored as zero where Amount is wider, and already zero in
+// the arithmetic where it is double (whose fields then must still be readable).
 TEST(ShotCartridge, TinyProductsUnderflowSilently)
 {
     TShotCartridgeInput input = WorkedShotCartridge();
-    input.shotChargeGrams = "1e-400";
-    input.shotPricePerKg = "1e-400";
+    input.shotChargeGrams = BY_FORMAT("1e-400", "1e-400", "1e-200");
+    input.shotPricePerKg = BY_FORMAT("1e-400", "1e-400", "1e-200");
     TShotCartridgeCost stored;
     CostShotCartridge(input, ',', stored);
     EXPECT_EQ(stored.shotCost, 0.0);
@@ -207,25 +211,46 @@ const ShotFailureCase kShotFailures[] = {
     {"BadCaseAfterBothSubtotals",
         With(WorkedShotCartridge(), [](TShotCartridgeInput& in) { in.casePrice = "1.5"; }),
         ConversionMessage("1.5"), {3, 2.4, 33}},
-    {"ProductBeyondExtended",
+    // Fields beyond double's range cannot be read where Amount is double.
+    {"ProductBeyondAmount",
         With(WorkedShotCartridge(),
             [](TShotCartridgeInput& in) {
                 in.shotChargeGrams = "1e4000";
                 in.shotPricePerKg = "1e4000";
             }),
-        "Floating point overflow", kEarlier},
+        BY_FORMAT("Floating point overflow", "Floating point overflow", ConversionMessage("1e4000")),
+        kEarlier},
     {"ShotCostBeyondDouble",
         With(WorkedShotCartridge(), [](TShotCartridgeInput& in) { in.shotChargeGrams = "1e400"; }),
-        "Floating point overflow", kEarlier},
-    {"SumBeyondExtended",
+        BY_FORMAT("Floating point overflow", "Floating point overflow", ConversionMessage("1e400")),
+        kEarlier},
+    {"SumBeyondAmount",
         With(WorkedShotCartridge(),
             [](TShotCartridgeInput& in) {
                 in.primerPrice = "1e4932";
                 in.wadPrice = "1e4932";
             }),
-        "Floating point overflow", {3, 2.4, 33}},
+        BY_FORMAT("Floating point overflow", "Floating point overflow", ConversionMessage("1e4932")),
+        {3, 2.4, 33}},
     {"TotalBeyondDouble",
         With(WorkedShotCartridge(), [](TShotCartridgeInput& in) { in.casePrice = "1e309"; }),
+        BY_FORMAT("Floating point overflow", "Floating point overflow", ConversionMessage("1e309")),
+        {3, 2.4, 33}},
+    // Fields every format reads, whose product or sum is beyond double: where Amount is double the
+    // arithmetic itself overflows, elsewhere storing the result does.
+    {"ProductOfReadableFieldsBeyondDouble",
+        With(WorkedShotCartridge(),
+            [](TShotCartridgeInput& in) {
+                in.shotChargeGrams = "1e200";
+                in.shotPricePerKg = "1e200";
+            }),
+        "Floating point overflow", kEarlier},
+    {"SumOfReadableFieldsBeyondDouble",
+        With(WorkedShotCartridge(),
+            [](TShotCartridgeInput& in) {
+                in.primerPrice = "1,5e308";
+                in.wadPrice = "1,5e308";
+            }),
         "Floating point overflow", {3, 2.4, 33}},
 };
 
@@ -269,6 +294,14 @@ const BulletFailureCase kBulletFailures[] = {
         ConversionMessage("1 0"), {3.5, 55}},
     {"TotalBeyondDouble",
         With(WorkedBulletCartridge(), [](TBulletCartridgeInput& in) { in.bulletPrice = "-1e309"; }),
+        BY_FORMAT("Floating point overflow", "Floating point overflow", ConversionMessage("-1e309")),
+        {3.5, 55}},
+    {"SumOfReadableFieldsBeyondDouble",
+        With(WorkedBulletCartridge(),
+            [](TBulletCartridgeInput& in) {
+                in.bulletPrice = "-1,5e308";
+                in.wadPrice = "-1,5e308";
+            }),
         "Floating point overflow", {3.5, 55}},
 };
 
@@ -343,7 +376,8 @@ TEST(Verdicts, ThresholdTotalsFromFieldTexts)
     EXPECT_EQ(shot.total, 8.0);
     EXPECT_EQ(ShotCartridgeVerdict(shot.total).text, "Супер цена!");
 
-    // 700 x 1.0714285714285714 / 500 falls just below 1.5 in extended and is stored as 1.5.
+    // 700 x 1.0714285714285714 / 500 falls just below 1.5 in x87 extended and binary128, on 1.5
+    // itself in double, and is stored as 1.5.
     TBulletCartridgeCost bullet;
     CostBulletCartridge({"10", "2", "700", "500", "1,5", "0", "1,0714285714285714"}, ',', bullet);
     EXPECT_EQ(bullet.powderCost, 1.5);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exact_decimal {
@@ -47,16 +48,39 @@ public:
             MultiplyAdd(base, 0);
     }
 
-    // this * (high * 2^32 + low) for a 64-bit factor.
-    TDecimalNumber Times(std::uint64_t factor) const
+    // count one bits: 2^count - 1.
+    static TDecimalNumber Ones(long long count)
     {
-        TDecimalNumber high = *this;
-        high.MultiplyAdd(static_cast<std::uint32_t>(factor >> 32), 0);
-        high.MultiplyByPower(2, 32);
-        TDecimalNumber low = *this;
-        low.MultiplyAdd(static_cast<std::uint32_t>(factor), 0);
-        high.Add(low);
-        return high;
+        TDecimalNumber ones(0);
+        for (; count > 0; --count)
+            ones.MultiplyAdd(2, 1);
+        return ones;
+    }
+
+    static TDecimalNumber PowerOfTwo(long long exponent)
+    {
+        TDecimalNumber power(1);
+        power.MultiplyByPower(2, exponent);
+        return power;
+    }
+
+    TDecimalNumber Times(const TDecimalNumber& factor) const
+    {
+        TDecimalNumber product(0);
+        product.limbs_.assign(limbs_.size() + factor.limbs_.size(), 0);
+        for (std::size_t i = 0; i < limbs_.size(); ++i) {
+            std::uint64_t carry = 0;
+            for (std::size_t j = 0; j < factor.limbs_.size(); ++j) {
+                const std::uint64_t sum
+                    = std::uint64_t {limbs_[i]} * factor.limbs_[j] + product.limbs_[i + j] + carry;
+                product.limbs_[i + j] = static_cast<std::uint32_t>(sum % kBase);
+                carry = sum / kBase;
+            }
+            product.limbs_[i + factor.limbs_.size()] = static_cast<std::uint32_t>(carry);
+        }
+        while (product.limbs_.size() > 1 && product.limbs_.back() == 0)
+            product.limbs_.pop_back();
+        return product;
     }
 
     void Add(const TDecimalNumber& other)
@@ -72,6 +96,8 @@ public:
         if (carry != 0)
             limbs_.push_back(carry);
     }
+
+    bool IsZero() const { return limbs_.size() == 1 && limbs_[0] == 0; }
 
     std::string Digits() const
     {
@@ -102,16 +128,15 @@ inline TDecimalValue BinaryValue(TDecimalNumber multiplier, long long twoExponen
 }
 
 // significand * 2^twoExponent, and the point halfway from it to the next multiple of 2^twoExponent.
-inline TDecimalValue Exactly(std::uint64_t significand, long long twoExponent)
+inline TDecimalValue Exactly(const TDecimalNumber& significand, long long twoExponent)
 {
-    return BinaryValue(TDecimalNumber(significand), twoExponent);
+    return BinaryValue(significand, twoExponent);
 }
 
-inline TDecimalValue HalfwayAbove(std::uint64_t significand, long long twoExponent)
+inline TDecimalValue HalfwayAbove(TDecimalNumber significand, long long twoExponent)
 {
-    TDecimalNumber odd(significand);
-    odd.MultiplyAdd(2, 1);
-    return BinaryValue(odd, twoExponent - 1);
+    significand.MultiplyAdd(2, 1);
+    return BinaryValue(std::move(significand), twoExponent - 1);
 }
 
 // The value written plainly with a point: "0.000ddd", "dd.ddd" or "ddd".

@@ -1,8 +1,9 @@
-// A million random field texts read by ReadAmount and by glibc's strtold_l, which rounds
-// correctly for any number of digits: both must give the same extended value, or both
-// overflow. The texts crowd where reading is hard: subnormals, exact ties and the texts
-// just beside them, the ends of the range, long digit strings, leading and trailing zeros,
+// A million random field texts read by ReadAmount and by glibc's conversion to Amount's type
+// (strtold_l, strtod_l or strtof128_l), which rounds correctly for any number of digits: both
+// must give the same value, or both overflow. The texts crowd where reading is hard: subnormals, exact ties
+// and the texts just beside them, the ends of the range, long digit strings, leading and trailing zeros,
 // written exponents, both separators. Built only where glibc is (see CMakeLists.txt).
+#include "amount_testing.h"
 #include "costing.h"
 #include "exact_decimal.h"
 
@@ -21,11 +22,13 @@
 #include <utility>
 
 #ifndef __GLIBC__
-#error "strtold_l of glibc is the reference here"
+#error "glibc's correctly rounded conversions are the reference here"
 #endif
 
 using exact_decimal::TDecimalNumber;
 using exact_decimal::TDecimalValue;
+
+using namespace amount_testing;
 
 namespace {
 
@@ -38,10 +41,11 @@ int TextsPerPart()
     return (count != nullptr ? std::atoi(count) : 1000000) / kParts;
 }
 
-// Binary exponents of the last significand bit: subnormals and the smallest normals, and
-// the largest Amounts.
-constexpr long long kSubnormalUnit = -16445;
-constexpr long long kLargestUnit = 16320;
+// The decades at the ends of the range: of half the smallest subnormal, and of the power of
+// two just beyond the largest Amount. x87: -4951 and 4933.
+const auto kLowestDecade
+    = static_cast<long long>(std::floor(static_cast<double>(kSubnormalUnit - 1) * std::log10(2.0)));
+const auto kHighestDecade = static_cast<long long>(std::ceil(kAmountMaxExponent * std::log10(2.0)));
 
 class TTextMaker {
 public:
@@ -95,40 +99,55 @@ private:
     }
 
     // Anywhere from far below the smallest subnormal to far beyond the largest Amount.
-    TDecimalValue AnyScale(long long count) { return {Digits(count), Between(-4965, 4945) - count}; }
+    TDecimalValue AnyScale(long long count)
+    {
+        return {Digits(count), Between(kLowestDecade - 14, kHighestDecade + 12) - count};
+    }
 
     // The decades of the subnormals, the smallest normals and the largest Amounts.
     TDecimalValue NearTheEnds(long long count)
     {
-        const long long decade = Below(2) == 0 ? Between(-4953, -4929) : Between(4925, 4935);
+        const long long decade = Below(2) == 0 ? Between(kLowestDecade - 2, kLowestDecade + 22)
+                                               : Between(kHighestDecade - 8, kHighestDecade + 2);
         return {Digits(count), decade - count};
     }
+
+    // start followed by count random bits.
+    TDecimalNumber RandomBits(TDecimalNumber start, long long count)
+    {
+        for (; count > 0; count -= 16) {
+            const auto bits = static_cast<unsigned>(std::min(count, 16LL));
+            start.MultiplyAdd(1u << bits, static_cast<std::uint32_t>(random_() & ((1u << bits) - 1)));
+        }
+        return start;
+    }
+    TDecimalNumber TopBitAndRandom() { return RandomBits(TDecimalNumber(1), kAmountDigits - 1); }
 
     // An Amount itself, or the point halfway to the next, or a text just beside either:
     // where a reading that rounds wrongly, or loses a far digit, gives itself away.
     TDecimalValue NearABinaryValue()
     {
         long long unit = 0;
-        std::uint64_t significand = random_();
+        TDecimalNumber significand(0);
         // The ends of the range take thousands of digits: a few hundred texts of each.
         const int region = Below(1000);
-        if (region < 3) { // the subnormals, shifted so that small ones come up often
+        if (region < 3) { // the subnormals, fewer bits so that small ones come up often
             unit = kSubnormalUnit;
-            significand >>= Between(1, 63);
+            significand = RandomBits(TDecimalNumber(0), kAmountDigits - Between(1, kAmountDigits - 1));
         } else if (region < 5) { // the smallest normals
             unit = kSubnormalUnit;
-            significand |= std::uint64_t {1} << 63;
+            significand = TopBitAndRandom();
         } else if (region < 10) { // the largest Amounts, and the tie above the largest
             unit = kLargestUnit;
-            significand = Below(2) == 0 ? ~std::uint64_t {0} : significand | std::uint64_t {1} << 63;
-        } else if (region < 200) { // integers just beyond 2^64, as 2^64 + 1 is
+            significand = Below(2) == 0 ? TDecimalNumber::Ones(kAmountDigits) : TopBitAndRandom();
+        } else if (region < 200) { // integers just beyond 2^digits, as 2^64 + 1 is on x87
             unit = Between(0, 3);
-            significand |= std::uint64_t {1} << 63;
+            significand = TopBitAndRandom();
         } else { // anywhere in between, where the powers are quick to work out
             unit = Between(-400, 400);
-            significand |= std::uint64_t {1} << 63;
+            significand = TopBitAndRandom();
         }
-        const bool halfway = Below(3) != 0 || significand == 0;
+        const bool halfway = Below(3) != 0 || significand.IsZero();
         TDecimalValue value = BinaryValue(significand, unit, halfway);
         switch (Below(4)) {
         case 0: // a little above: a 1 after zeros, at times beyond every digit kept
@@ -173,7 +192,7 @@ private:
     }
 
     // significand * 2^unit, or the point halfway above it, exactly.
-    TDecimalValue BinaryValue(std::uint64_t significand, long long unit, bool halfway)
+    TDecimalValue BinaryValue(const TDecimalNumber& significand, long long unit, bool halfway)
     {
         const long long twoExponent = halfway ? unit - 1 : unit;
         const TDecimalNumber& power = Power(twoExponent);
@@ -246,13 +265,29 @@ private:
     std::map<long long, TDecimalNumber> powers_;
 };
 
-// strtold_l in the "C" locale reads a point; it skips leading spaces and stops at trailing
-// ones, as the field grammar reads them.
-long double Reference(std::string text, char separator)
+// glibc's conversion to each type, in the "C" locale, which reads a point; it skips leading
+// spaces and stops at trailing ones, as the field grammar reads them.
+// Only the overload for Amount's own type is called.
+[[maybe_unused]] double Reference(const char* text, locale_t locale, double)
+{
+    return strtod_l(text, nullptr, locale);
+}
+[[maybe_unused]] long double Reference(const char* text, locale_t locale, long double)
+{
+    return strtold_l(text, nullptr, locale);
+}
+#ifdef __FLOAT128__
+[[maybe_unused]] __float128 Reference(const char* text, locale_t locale, __float128)
+{
+    return strtof128_l(text, nullptr, locale);
+}
+#endif
+
+Amount Reference(std::string text, char separator)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t {});
     std::replace(text.begin(), text.end(), separator, '.');
-    return strtold_l(text.c_str(), nullptr, cLocale);
+    return Reference(text.c_str(), cLocale, Amount {});
 }
 
 class ReadAmountAgainstStrtold : public testing::TestWithParam<int> { };
@@ -264,17 +299,16 @@ TEST_P(ReadAmountAgainstStrtold, RandomTexts)
     const int texts = TextsPerPart();
     for (int round = 0; round < texts && mismatches < 10; ++round) {
         const auto [text, separator] = maker.Next();
-        const long double expected = Reference(text, separator);
+        const Amount expected = Reference(text, separator);
         try {
-            const costing::Amount value = costing::ReadAmount(text, separator);
-            // All ten bytes of the x87 format, so that a value in a non-canonical encoding fails too.
-            const bool same = std::memcmp(&value, &expected, 10) == 0;
+            // Every bit of the format, so that a value in a non-canonical x87 encoding fails too.
+            const testing::AssertionResult same
+                = SameAmount("ReadAmount", "the C library's", costing::ReadAmount(text, separator), expected);
             mismatches += same ? 0 : 1;
-            EXPECT_TRUE(same) << "read " << value << ", strtold_l " << expected << " from '"
-                              << text.substr(0, 200) << "' of " << text.size() << " characters";
+            EXPECT_TRUE(same) << "from '" << text.substr(0, 200) << "' of " << text.size() << " characters";
         } catch (const costing::TFailure& failure) {
-            mismatches += std::isinf(expected) ? 0 : 1;
-            EXPECT_TRUE(std::isinf(expected)) << failure.message().substr(0, 200);
+            mismatches += IsInfinite(expected) ? 0 : 1;
+            EXPECT_TRUE(IsInfinite(expected)) << failure.message().substr(0, 200);
         }
     }
 }
