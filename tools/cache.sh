@@ -1,14 +1,14 @@
-# Shared by the scripts under tools/windows/: where the Windows builds of the libraries are kept.
-# They are built once per machine, outside the tree, and reused by every checkout:
-#   ${VELMOR_CACHE:-~/.cache/velmor}/<library>-<version>-mingw-<hash of how it was built>/
+# Shared by the scripts that build libraries for another machine (tools/windows/, tools/cross/):
+# where those builds are kept. They are built once per machine, outside the tree, and reused by
+# every checkout:
+#   ${VELMOR_CACHE:-~/.cache/velmor}/<library>-<version>-<machine>-<hash of how it was built>/
 # A folder counts only once its ".complete" stamp exists, so a cut-off build is never reused.
-windows_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+velmor_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 velmor_cache=${VELMOR_CACHE:-$HOME/.cache/velmor}
-mingw_toolchain=$windows_tools/mingw-w64-x86_64.cmake
 
 # hash_of TEXT... -> 12 hex digits naming one way of building a library.
 hash_of() {
-    { printf '%s\n' "$@"; cat "$mingw_toolchain"; } | sha256sum | cut -c1-12
+    printf '%s\n' "$@" | sha256sum | cut -c1-12
 }
 
 # fetch_debian_source PACKAGE VERSION DESTINATION: unpacks Debian's source package (with Debian's
@@ -36,9 +36,10 @@ fetch_debian_source() {
     rm -rf "$download"
 }
 
-# installed_version PACKAGE -> the version of an installed Debian package.
+# installed_version PACKAGE -> the version of an installed Debian package, for this machine's own
+# architecture: with another one added (arm64 for its build), dpkg would print both versions.
 installed_version() {
-    dpkg-query -W -f='${Version}' "$1"
+    dpkg-query -W -f='${Version}' "$1:$(dpkg --print-architecture)"
 }
 
 # build_once LIBRARY PREFIX STEP: unless PREFIX/.complete exists, calls the function STEP with a
@@ -53,7 +54,7 @@ build_once() {
     exec {lock}>"$prefix.lock"
     flock "$lock"
     if [[ ! -e $prefix/.complete ]]; then
-        echo "Building $library for Windows into $prefix (log: $log)" >&2
+        echo "Building $library into $prefix (log: $log)" >&2
         (
             set -E
             trap 'echo "The $library build failed; the end of $log:" >&4; tail -n 40 "$log" >&4' ERR

@@ -10,7 +10,7 @@ source "$(dirname "$0")/common.sh"
 debian_version=$(installed_version libgtest-dev)
 upstream_version=${debian_version%%-*}
 cmake_options=(-DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release)
-key=$(hash_of "$debian_version" "${cmake_options[@]}")
+key=$(windows_hash_of "$debian_version" "${cmake_options[@]}")
 prefix=$velmor_cache/googletest-$upstream_version-mingw-$key
 
 build_gtest() {

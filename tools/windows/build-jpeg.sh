@@ -13,7 +13,7 @@ upstream_version=${upstream_version%%-*}
 # SIMD would need nasm, and the program decodes a few small pictures once: plain C is enough.
 cmake_options=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
                -DCMAKE_BUILD_TYPE=Release)
-key=$(hash_of "$debian_version" "${cmake_options[@]}")
+key=$(windows_hash_of "$debian_version" "${cmake_options[@]}")
 prefix=$velmor_cache/libjpeg-turbo-$upstream_version-mingw-$key
 source_dir=$velmor_cache/src/libjpeg-turbo-$debian_version
 

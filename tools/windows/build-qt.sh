@@ -29,7 +29,7 @@ configure_options=(
 )
 # Direct2D must stay on: without it Qt 6.4's Gui leaves out the DirectWrite font database that the
 # Windows platform plugin still refers to, and no program links.
-key=$(hash_of "$debian_version" "${configure_options[@]}")
+key=$(windows_hash_of "$debian_version" "${configure_options[@]}")
 prefix=$velmor_cache/qt-$qt_version-mingw-$key
 source_dir=$velmor_cache/src/qt6-base-$debian_version
 
