@@ -29,24 +29,20 @@ namespace costing {
 // Its format, as std::numeric_limits would give it if it knew __float128: a significand of
 // kAmountDigits bits, the largest finite value just below 2^kAmountMaxExponent, the smallest
 // normal one 2^(kAmountMinExponent - 1), subnormals below. COSTING_AMOUNT_DIGITS tells the
-// preprocessor the same, and COSTING_AMOUNT(0.1) is a constant in Amount's own type, rounded by
-// the compiler.
+// preprocessor the same.
 #if LDBL_MANT_DIG == 64 || LDBL_MANT_DIG == 113
 using Amount = long double;
 #define COSTING_AMOUNT_DIGITS LDBL_MANT_DIG
-#define COSTING_AMOUNT(literal) literal##L
 inline constexpr int kAmountMaxExponent = LDBL_MAX_EXP;
 inline constexpr int kAmountMinExponent = LDBL_MIN_EXP;
 #elif defined(__FLOAT128__)
 using Amount = __float128;
 #define COSTING_AMOUNT_DIGITS __FLT128_MANT_DIG__
-#define COSTING_AMOUNT(literal) (__extension__ literal##Q) // with GCC's -fext-numeric-literals
 inline constexpr int kAmountMaxExponent = __FLT128_MAX_EXP__;
 inline constexpr int kAmountMinExponent = __FLT128_MIN_EXP__;
 #else
 using Amount = double;
 #define COSTING_AMOUNT_DIGITS DBL_MANT_DIG
-#define COSTING_AMOUNT(literal) literal
 inline constexpr int kAmountMaxExponent = DBL_MAX_EXP;
 inline constexpr int kAmountMinExponent = DBL_MIN_EXP;
 #endif

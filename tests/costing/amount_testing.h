@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,5 +93,15 @@ inline long double LibraryReading(const char* text, long double) { return std::s
 inline __float128 LibraryReading(const char* text, __float128) { return strtof128(text, nullptr); }
 #endif
 inline Amount LibraryReading(const std::string& text) { return LibraryReading(text.c_str(), Amount {}); }
+
+// An Amount constant written in decimal, AMOUNT(0.1), rounded by the compiler where Amount is a
+// standard type. A __float128 literal needs a GCC extension, so there glibc reads it.
+#if COSTING_AMOUNT_DIGITS == DBL_MANT_DIG
+#define AMOUNT(literal) literal
+#elif COSTING_AMOUNT_DIGITS == LDBL_MANT_DIG
+#define AMOUNT(literal) literal##L
+#else
+#define AMOUNT(literal) LibraryReading(#literal)
+#endif
 
 } // namespace amount_testing
