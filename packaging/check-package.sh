@@ -87,7 +87,7 @@ quietly() {
     fi
 }
 
-installed_packages() { dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' | awk '$1 ~ /^.[^nc]/ { print $2 }' | sort; }
+installed_packages() { dpkg-query -W -f '${db:Status-Abbrev} ${binary:Package}\n' | awk '$1 ~ /^.[^nc]/ { print $2 }' | sort; }
 
 # What apt installs with the package, the package included, goes again at the end, on success or
 # not: everything installed now that was not before the package's installation began.

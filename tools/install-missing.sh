@@ -2,17 +2,38 @@
 # Installs whichever of the named Debian packages are not installed yet (with sudo when not
 # root), so that every script of the project can start from a fresh Debian 12 machine.
 #   tools/install-missing.sh PACKAGE...
+# A package named for another architecture (qt6-base-dev:arm64) comes from the machine's own
+# archive beside this architecture's packages: dpkg is told of that architecture first.
 # Another apt (a desktop's automatic updates, another script) may hold the package locks for a
 # while; we wait for them, up to APT_LOCK_WAIT seconds (default 600), saying so, rather than fail.
 set -euo pipefail
+native=$(dpkg --print-architecture)
+
+# installed PACKAGE[:ARCHITECTURE]: for that architecture, by default this machine's own (or
+# for all, as fonts are), not merely for some other one.
+installed() {
+    local architecture=$native
+    [[ $1 == *:* ]] && architecture=${1##*:}
+    dpkg-query -W -f='${Status} ${Architecture}\n' "${1%%:*}" 2>/dev/null |
+        grep -qE "^install ok installed ($architecture|all)\$"
+}
+
 missing=()
 for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    installed "$package" || missing+=("$package")
 done
 ((${#missing[@]})) || exit 0
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 lock_wait=${APT_LOCK_WAIT:-600}
+
+for package in "${missing[@]}"; do
+    architecture=${package##*:}
+    if [[ $package == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+        echo "Adding the architecture $architecture to dpkg"
+        "${sudo[@]}" dpkg --add-architecture "$architecture"
+    fi
+done
 
 # apt-get update gives up at once when another apt holds the package lists' lock, whatever
 # DPkg::Lock::Timeout says, so it is tried again until the lock comes free.
