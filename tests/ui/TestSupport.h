@@ -16,12 +16,15 @@
 #include <QList>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSize>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 // The program icon's sizes, as every window must offer them to task bars and window switchers.
 inline const QList<QSize> kProgramIconSizes {{53, 64}, {106, 128}, {256, 256}};
@@ -36,14 +39,21 @@ struct TSeenBox {
     QRect frame;
 };
 
-// While it lives, every message box that becomes the active modal window is recorded and
-// dismissed with its first button; nested event loops keep its timer running.
-class TBoxAnswerer : public QObject {
+// The one way a window test answers what opens modally over the program. While it lives, each
+// modal window shown (a message box, a calculator opened from the chooser) is handed to its
+// handler once it is on the screen and its own event loop runs. The handler answers or closes
+// it and returns true, or returns false to be asked again shortly, the window not yet being as
+// the test waits for it. By default a message box is recorded in `seen` and dismissed with its
+// first button, and any other window is closed. A window still there after five seconds is
+// closed and the test fails, so none can hang the run. Nothing of it outlives the test.
+class TModalAnswerer : public QObject {
 public:
-    TBoxAnswerer()
+    using THandler = std::function<bool(QWidget*)>;
+
+    explicit TModalAnswerer(THandler handler = nullptr)
+        : handler_(std::move(handler))
     {
-        connect(&timer_, &QTimer::timeout, this, &TBoxAnswerer::Answer);
-        timer_.start(5);
+        QApplication::instance()->installEventFilter(this);
     }
 
     QList<TSeenBox> seen;
@@ -56,12 +66,14 @@ public:
         return texts;
     }
 
-private:
-    void Answer()
+    // The default answer: records a message box and clicks its first button; closes any other window.
+    bool RecordAndDismiss(QWidget* window)
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box) {
+            window->close();
+            return true;
+        }
         QStringList buttons;
         for (QAbstractButton* button : box->buttons())
             buttons << button->text();
@@ -73,10 +85,66 @@ private:
         seen.append(
             {box->windowTitle(), whole, box->text(), box->icon(), buttons, centred, box->frameGeometry()});
         box->buttons().front()->click();
+        return true;
     }
 
-    QTimer timer_;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // At Show the window's exec() has not yet entered the event loop an answer must end.
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow() && window->isModal())
+                Ask(window, 0);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kRetryMs = 5;
+    static constexpr int kGiveUpMs = 5000;
+
+    void Ask(QPointer<QWidget> window, int waitedMs)
+    {
+        QTimer::singleShot(waitedMs == 0 ? 0 : kRetryMs, this, [this, window, waitedMs] {
+            if (!window || !window->isVisible())
+                return;
+            if (waitedMs >= kGiveUpMs) {
+                QTest::qFail(qPrintable(QStringLiteral("%1 was left unanswered").arg(Describe(window))),
+                    __FILE__, __LINE__);
+                window->close();
+            } else if (!(handler_ ? handler_(window) : RecordAndDismiss(window))) {
+                Ask(window, waitedMs + kRetryMs);
+            }
+        });
+    }
+
+    static QString Describe(const QWidget* window)
+    {
+        if (const auto* box = qobject_cast<const QMessageBox*>(window))
+            return QStringLiteral("the box \"%1\"").arg(box->text());
+        return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                              : window->objectName();
+    }
+
+    THandler handler_;
 };
+
+// For a test's cleanup(): closes every window still on the screen but those the test class keeps
+// open, and names them, so that a test leaving a box or a window open fails and the next one
+// starts without it.
+inline QString CloseLeftOpen(std::initializer_list<const QWidget*> kept = {})
+{
+    QStringList left;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || std::find(kept.begin(), kept.end(), window) != kept.end())
+            continue;
+        const auto* box = qobject_cast<const QMessageBox*>(window);
+        left << (box ? QStringLiteral("the box \"%1\"").arg(box->text()) : window->objectName());
+        window->close();
+    }
+    return left.join(QStringLiteral(", "));
+}
 
 template <class T> T* Find(QWidget* window, const char* name)
 {

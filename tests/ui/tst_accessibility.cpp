@@ -75,6 +75,9 @@ private:
 private slots:
     void initTestCase() { StartProgram(); }
 
+    // A test that leaves a box or a window open fails here.
+    void cleanup() { QCOMPARE(CloseLeftOpen({Form1}), QString()); }
+
     void editsAreNamedByTheirCaptions_data()
     {
         QTest::addColumn<QWidget*>("window");
@@ -223,7 +226,7 @@ private slots:
         QPushButton* compute = ButtonOf(window, "Button1");
         compute->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), compute);
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         QStringList notifications;
         {
             const TAppearances appearances;
@@ -252,7 +255,7 @@ private slots:
         ShowAndActivate(Form1);
         QCOMPARE(QApplication::focusWidget(), ButtonOf(Form1, "Button1"));
         QStringList messages;
-        QTimer::singleShot(0, [&] {
+        const auto costTheShotCartridge = [&] {
             // Keys go where the focus is, which on Windows arrives a little after the activation.
             QTRY_COMPARE(QApplication::focusWidget(), EditOf(Form2, "Edit1"));
             Type("600");
@@ -260,12 +263,6 @@ private slots:
             Type("500");
             Press(Qt::Key_Tab);
             Type("2");
-            QTimer::singleShot(0, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                QVERIFY(box);
-                messages << box->text();
-                QTest::keyClick(box, Qt::Key_Return);
-            });
             Press(Qt::Key_Tab); // onto the compute button, with five fields still empty
             QTRY_COMPARE(QApplication::focusWidget(), ButtonOf(Form2, "Button1"));
             for (const char* text : {"100", "30", "1", "1#5", "0"}) {
@@ -278,6 +275,15 @@ private slots:
             Press(Qt::Key_Return);
             QCOMPARE(LabelOf(Form2, "Label10")->text(), WithSeparator("7#9 руб."));
             Press(Qt::Key_Escape);
+        };
+        TModalAnswerer answerer([&](QWidget* window) {
+            if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                messages << box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                costTheShotCartridge();
+            }
+            return true;
         });
         Press(Qt::Key_Return);
         QVERIFY(Form2->isHidden());
@@ -291,7 +297,7 @@ private slots:
     {
         ShowAndActivate(Form3);
         const QString before = LabelOf(Form3, "Label1")->text();
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         QTest::keyClick(EditOf(Form3, "Edit3"), Qt::Key_Return);
         QCOMPARE(boxes.seen.size(), 0);
         QCOMPARE(LabelOf(Form3, "Label1")->text(), before);

@@ -11,6 +11,9 @@ class TestApplication : public QObject {
     Q_OBJECT
 
 private slots:
+    // A test that leaves a box or a window open fails here.
+    void cleanup() { QCOMPARE(CloseLeftOpen(), QString()); }
+
     void titleFromExecutableName_data()
     {
         QTest::addColumn<QString>("path");
@@ -86,7 +89,7 @@ private slots:
                 throw std::runtime_error("Something broke");
             }
         } thrower;
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         const auto handler = Guarded(&thrower, &TThrower::Fail);
         handler();
         handler();
@@ -103,19 +106,12 @@ private slots:
     {
         InitializeApplication();
         QList<QSize> sizes;
-        QTimer watcher;
-        connect(&watcher, &QTimer::timeout, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box || !box->isVisible())
-                return;
+        TModalAnswerer answerer([&sizes](QWidget* box) {
             sizes = box->windowHandle()->icon().availableSizes();
-            if (sizes == kProgramIconSizes)
-                box->close();
-        });
-        watcher.start(5);
-        QTimer::singleShot(5000, [] {
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close();
+            if (sizes != kProgramIconSizes)
+                return false;
+            box->close();
+            return true;
         });
         ShowInformation(QStringLiteral("Готово"));
         QCOMPARE(sizes, kProgramIconSizes);
@@ -133,12 +129,13 @@ private slots:
         text.truncate(32767);
         EditOf(Form3, "Edit7")->setText(text);
         QCOMPARE(EditOf(Form3, "Edit7")->text().size(), 32767);
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         ButtonOf(Form3, "Button1")->click();
         QCOMPARE(boxes.Texts(), QStringList {"'" + text + "' is not a valid floating point value."});
         QVERIFY(boxes.seen.front().shown.endsWith(QStringLiteral("' is not a valid floating point value.")));
         QVERIFY(Form3->screen()->availableGeometry().contains(boxes.seen.front().frame));
         QCOMPARE(EditOf(Form3, "Edit7")->text(), text);
+        Form3->close();
     }
 };
 

@@ -122,32 +122,23 @@ struct TMemory {
 #endif
 };
 
-// Answers every message box the moment it is shown rather than polling for it, so a failing
-// calculation costs one pass of the box's event loop. The click is queued: at Show, exec() has
-// not yet entered the loop that the click must end. Only counts are kept, so answering adds
-// nothing to the memory being measured.
-class TInstantAnswerer : public QObject {
-public:
-    TInstantAnswerer() { QApplication::instance()->installEventFilter(this); }
-
+// Only counts of the boxes answered are kept, so that answering adds nothing to the memory being
+// measured.
+struct TBoxCounts {
     int answered = 0;
     int errors = 0;
     QString lastText;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool Answer(QWidget* window)
     {
-        if (event->type() == QEvent::Show) {
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                ++answered;
-                errors += box->icon() == QMessageBox::Critical ? 1 : 0;
-                lastText = box->text();
-                QAbstractButton* ok = box->buttons().value(0);
-                QMetaObject::invokeMethod(
-                    ok, [ok] { ok->click(); }, Qt::QueuedConnection);
-            }
-        }
-        return QObject::eventFilter(watched, event);
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box)
+            return false;
+        ++answered;
+        errors += box->icon() == QMessageBox::Critical ? 1 : 0;
+        lastText = box->text();
+        box->buttons().front()->click();
+        return true;
     }
 };
 
@@ -186,20 +177,20 @@ class TestMemory : public QObject {
     Q_OBJECT
 
 private:
-    TInstantAnswerer* boxes = nullptr;
+    TBoxCounts boxes;
 
     void Calculate(QDialog* window, const TCalculation& calculation)
     {
         FillFields(window, calculation.fields);
-        const int answeredBefore = boxes->answered;
+        const int answeredBefore = boxes.answered;
         QTest::mouseClick(ButtonOf(window, "Button1"), Qt::LeftButton);
         if (calculation.failure.isEmpty()) {
-            QCOMPARE(boxes->answered, answeredBefore);
+            QCOMPARE(boxes.answered, answeredBefore);
             QCOMPARE(LabelOf(window, window == Form2 ? "Label10" : "Label1")->text(),
                 WithSeparator(calculation.money));
         } else {
-            QCOMPARE(boxes->answered, answeredBefore + 1);
-            QCOMPARE(boxes->lastText, calculation.failure);
+            QCOMPARE(boxes.answered, answeredBefore + 1);
+            QCOMPARE(boxes.lastText, calculation.failure);
         }
     }
 
@@ -237,13 +228,11 @@ private slots:
     {
         qtTestHandler = qInstallMessageHandler(DropPlatformBoxNoise);
         StartProgram();
-        boxes = new TInstantAnswerer;
     }
 
     void cleanupTestCase()
     {
         qInstallMessageHandler(qtTestHandler);
-        delete boxes;
         // As main() does: the chooser owns the calculators.
         delete Form1;
         Form1 = nullptr;
@@ -251,8 +240,11 @@ private slots:
         Form3 = nullptr;
     }
 
+    void cleanup() { QCOMPARE(CloseLeftOpen(), QString()); }
+
     void residentMemoryStaysFlatOverAThousandCalculations()
     {
+        TModalAnswerer answerer([this](QWidget* window) { return boxes.Answer(window); });
         // Shot window: Edit1 can price, Edit2 powder in can, Edit3 charge, Edit4 shot per kg,
         // Edit5 shot charge, Edit6 wad, Edit7 primer, Edit8 case.
         const TCalculator shot {Form2,
@@ -295,7 +287,7 @@ private slots:
         // Every other calculation failed. Reopening a window left with its focus on Button1 and a
         // field empty also brings up the empty-field message (QDialog hands the focus back as a
         // Tab arrival); that box is answered too, but it is not a calculation.
-        QCOMPARE(boxes->errors, (kWarmUpCalculations + kMeasuredCalculations) / 2);
+        QCOMPARE(boxes.errors, (kWarmUpCalculations + kMeasuredCalculations) / 2);
         QVERIFY(!QApplication::activeModalWidget());
 
         qInfo("VmRSS after %d warm-up calculations: %lld kB; after %d more: %lld kB; growth %lld kB",
@@ -307,7 +299,7 @@ private slots:
 #endif
         const qint64 growth = finished.Watched() - warmedUp.Watched();
         qInfo("%s growth %.2f kB per calculation; %d boxes answered, %d of them errors; the %d took %lld ms",
-            TMemory::kWatched, double(growth) / kMeasuredCalculations, boxes->answered, boxes->errors,
+            TMemory::kWatched, double(growth) / kMeasuredCalculations, boxes.answered, boxes.errors,
             kMeasuredCalculations, elapsedMs);
         QVERIFY2(growth <= kMostGrowthKilobytes,
             qPrintable(QStringLiteral("%1 grew by %2 kB over %3 calculations")

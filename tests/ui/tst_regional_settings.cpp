@@ -40,7 +40,7 @@ private:
     // text, or the message of the failure.
     QString ShotCost(QChar separator) const
     {
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         shot.Fill({"600", "500", "2", "100", "30", "1", QStringLiteral("1") + separator + "5", "0"});
         shot.Compute();
         return boxes.seen.isEmpty() ? shot.Label("Label10")->text() : boxes.seen.front().text;

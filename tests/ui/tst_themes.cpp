@@ -47,6 +47,9 @@ private slots:
         bullet_.Renew();
     }
 
+    // A test that leaves a box or a window open fails here.
+    void cleanup() { QCOMPARE(CloseLeftOpen({Form1, Form2, Form3}), QString()); }
+
     void controlColours_data()
     {
         QTest::addColumn<QString>("window");
@@ -100,11 +103,10 @@ private slots:
     void messageBoxesFollowTheDesktop()
     {
         QPalette seen;
-        QTimer::singleShot(0, [&seen] {
-            QWidget* box = QApplication::activeModalWidget();
-            QVERIFY(box);
+        TModalAnswerer answerer([&seen](QWidget* box) {
             seen = box->palette();
             box->close();
+            return true;
         });
         ShowInformation(QStringLiteral("введите цифры во все поля"));
         QCOMPARE(seen.color(QPalette::WindowText), kDesktopText);

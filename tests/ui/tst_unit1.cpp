@@ -54,20 +54,14 @@ private:
     TOpened OpenWith(const char* button, std::function<bool(QWidget*)> readyToClose = nullptr)
     {
         TOpened opened;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || (readyToClose && !readyToClose(modal)))
-                return;
+        TModalAnswerer answerer([&](QWidget* modal) {
+            if (readyToClose && !readyToClose(modal))
+                return false;
             opened.window = modal;
             opened.modal = modal->isModal();
             opened.chooserBlocked = modal->windowModality() == Qt::ApplicationModal;
             modal->close();
-        });
-        closer.start(10);
-        QTimer::singleShot(5000, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
+            return true;
         });
         ButtonOf(Form1, button)->click();
         return opened;
@@ -78,6 +72,9 @@ private slots:
 
     // The chooser as the user first meets it, even after a test that closed it.
     void init() { ShowAndActivate(Form1); }
+
+    // A test that leaves a box or a window open fails here.
+    void cleanup() { QCOMPARE(CloseLeftOpen({Form1}), QString()); }
 
     void startUpCreatesAllWindowsWithTheCalculatorsHidden()
     {

@@ -18,6 +18,9 @@ private slots:
 
     void init() { shot.Renew(); }
 
+    // A test that leaves a box or a window open fails here.
+    void cleanup() { QCOMPARE(CloseLeftOpen({Form2}), QString()); }
+
     void firstOpeningHasTheFocusOnTheFirstPowderField()
     {
         QCOMPARE(QApplication::focusWidget(), Edit("Edit1"));
@@ -29,7 +32,7 @@ private slots:
     void tabOrderVisitsTheComputeButtonAfterThePowder()
     {
         Fill({"1", "1", "1", "1", "1", "1", "1", "1"});
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         const QStringList forward {
             "Edit2", "Edit3", "Button1", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Button2", "Edit1"};
         QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Tab, Qt::NoModifier, 10), forward);
@@ -61,7 +64,7 @@ private slots:
         QFETCH(int, messages);
         Fill(fields);
         Edit(qPrintable(from))->setFocus();
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         QTest::keyClick(Edit(qPrintable(from)), Qt::Key(key),
             key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QTRY_COMPARE(QApplication::focusWidget(), shot.Button("Button1"));
@@ -118,7 +121,7 @@ private slots:
         QFETCH(QString, verdict);
         QFETCH(QColor, colour);
         QFETCH(QString, warning);
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         if (!before.isEmpty()) {
             shot.Calculate(before, false);
             QCOMPARE(Label("Label19")->text(), QStringLiteral("Легче в магазине купить!"));
@@ -160,7 +163,7 @@ private slots:
         QCOMPARE(Label("Label19")->text(), QStringLiteral("Легче в магазине купить!"));
 
         Fill(fields);
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         Compute();
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen.front().text, message);
@@ -189,7 +192,7 @@ private slots:
     void secondClickWithAnEmptyFieldFailsWithTheEmptyText()
     {
         Fill({"600", "500", "2", "100", "30", "1", "1#5", ""});
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         Compute();
         QCOMPARE(boxes.Texts(), QStringList {"'' is not a valid floating point value."});
     }
@@ -198,7 +201,7 @@ private slots:
     {
         Fill({"600", "500", "2", "100", "30", "1", "1#5", ""});
         Edit("Edit4")->setFocus();
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         QTest::keyClick(Edit("Edit4"), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(boxes.seen.size(), 1);
         Form2->close();

@@ -18,6 +18,9 @@ private slots:
 
     void init() { bullet.Renew(); }
 
+    // A test that leaves a box or a window open fails here.
+    void cleanup() { QCOMPARE(CloseLeftOpen({Form3}), QString()); }
+
     void firstOpening()
     {
         QCOMPARE(QApplication::focusWidget(), Edit("Edit1"));
@@ -31,7 +34,7 @@ private slots:
     void tabOrderLeavesThePowderChargeLast()
     {
         Fill({"1", "1", "1", "1", "1", "1", "1"});
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         const QStringList forward {
             "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Button1", "Button2", "Edit7", "Edit1"};
         QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Tab, Qt::NoModifier, 9), forward);
@@ -45,7 +48,7 @@ private slots:
     {
         Fill({"10", "2", "700", "500", "1#5", "0", ""});
         Edit("Edit6")->setFocus();
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         QTest::keyClick(Edit("Edit6"), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), bullet.Button("Button1"));
         QCOMPARE(boxes.Texts(), QStringList {"Введите числа во все поля"});
@@ -90,7 +93,7 @@ private slots:
         QFETCH(QString, money);
         QFETCH(QString, verdict);
         QFETCH(QColor, colour);
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         if (!before.isEmpty()) {
             bullet.Calculate(before, false);
             QCOMPARE(Label("Label15")->text(), QStringLiteral("Слишком дорого!"));
@@ -107,7 +110,7 @@ private slots:
         Fill({"10", "2", "700", "500", "1#5", "0", "2#5"});
         Compute();
         Fill({"", "2", "700", "500", "1#5", "0", ""});
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes;
         Compute();
         QCOMPARE(boxes.Texts(), QStringList {"'' is not a valid floating point value."});
         QCOMPARE(boxes.seen.front().icon, QMessageBox::Critical);
