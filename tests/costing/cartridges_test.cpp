@@ -352,7 +352,7 @@ TEST_P(BulletVerdict, GradesTheStoredTotal)
     const TVerdict verdict = BulletCartridgeVerdict(GetParam().total);
     EXPECT_EQ(verdict.text, GetParam().text);
     EXPECT_EQ(verdict.colour, GetParam().colour);
-    EXPECT_FALSE(verdict.warning);
+    EXPECT_EQ(verdict.warning, GetParam().warning);
 }
 
 const VerdictCase kBulletVerdicts[] = {

@@ -160,6 +160,11 @@ inline QPushButton* ButtonOf(QWidget* window, const char* name) { return Find<QP
 
 inline QColor FontColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
+// The system colours of the window definitions as the windows show them, whatever the desktop's
+// theme: clWindowText for labels and typed digits, clInfoBk behind the edits.
+inline const QColor kClWindowText(0, 0, 0);
+inline const QColor kClInfoBk(255, 255, 220);
+
 // Texts in tests use "#" where the user types the system's decimal separator.
 inline QString WithSeparator(QString text)
 {

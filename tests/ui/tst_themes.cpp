@@ -18,8 +18,6 @@ QPalette DarkDesktopPalette()
     return dark;
 }
 
-const QColor kBlack(0, 0, 0);
-const QColor kPaleYellow(255, 255, 220);
 const QColor kDesktopText(240, 240, 240);
 const QColor kDesktopFace(50, 50, 50);
 
@@ -61,17 +59,17 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(window) << QString::fromLatin1(control) << role
                                 << expected;
         };
-        row("chooser prompt", "Form1", "Label2", QPalette::WindowText, kBlack);
+        row("chooser prompt", "Form1", "Label2", QPalette::WindowText, kClWindowText);
         row("chooser contact stays silver", "Form1", "Label4", QPalette::WindowText, QColor(192, 192, 192));
-        row("shot caption", "Form2", "Label4", QPalette::WindowText, kBlack);
-        row("shot result", "Form2", "Label10", QPalette::WindowText, kBlack);
-        row("shot verdict before a calculation", "Form2", "Label11", QPalette::WindowText, kBlack);
-        row("shot digits", "Form2", "Edit4", QPalette::Text, kBlack);
-        row("shot edit", "Form2", "Edit4", QPalette::Base, kPaleYellow);
-        row("bullet caption", "Form3", "Label2", QPalette::WindowText, kBlack);
-        row("bullet verdict before a calculation", "Form3", "Label15", QPalette::WindowText, kBlack);
-        row("bullet small edit digits", "Form3", "Edit1", QPalette::Text, kBlack);
-        row("bullet large edit", "Form3", "Edit7", QPalette::Base, kPaleYellow);
+        row("shot caption", "Form2", "Label4", QPalette::WindowText, kClWindowText);
+        row("shot result", "Form2", "Label10", QPalette::WindowText, kClWindowText);
+        row("shot verdict before a calculation", "Form2", "Label11", QPalette::WindowText, kClWindowText);
+        row("shot digits", "Form2", "Edit4", QPalette::Text, kClWindowText);
+        row("shot edit", "Form2", "Edit4", QPalette::Base, kClInfoBk);
+        row("bullet caption", "Form3", "Label2", QPalette::WindowText, kClWindowText);
+        row("bullet verdict before a calculation", "Form3", "Label15", QPalette::WindowText, kClWindowText);
+        row("bullet small edit digits", "Form3", "Edit1", QPalette::Text, kClWindowText);
+        row("bullet large edit", "Form3", "Edit7", QPalette::Base, kClInfoBk);
         row("chooser button face", "Form1", "Button1", QPalette::Button, kDesktopFace);
         row("chooser button text", "Form1", "Button1", QPalette::ButtonText, kDesktopText);
         row("shot button text", "Form2", "Button1", QPalette::ButtonText, kDesktopText);
@@ -117,13 +115,13 @@ private slots:
     void themeSwitchWhileRunning()
     {
         QPalette light = dark_;
-        light.setColor(QPalette::WindowText, kBlack);
-        light.setColor(QPalette::ButtonText, kBlack);
+        light.setColor(QPalette::WindowText, Qt::black);
+        light.setColor(QPalette::ButtonText, Qt::black);
         light.setColor(QPalette::Button, QColor(239, 239, 239));
         QApplication::setPalette(light);
         QApplication::setPalette(dark_);
-        QCOMPARE(FontColour(LabelOf(Form1, "Label3")), kBlack);
-        QCOMPARE(EditOf(Form3, "Edit2")->palette().color(QPalette::Base), kPaleYellow);
+        QCOMPARE(FontColour(LabelOf(Form1, "Label3")), kClWindowText);
+        QCOMPARE(EditOf(Form3, "Edit2")->palette().color(QPalette::Base), kClInfoBk);
         QCOMPARE(ButtonOf(Form1, "Button2")->palette().color(QPalette::ButtonText), kDesktopText);
     }
 };

@@ -205,12 +205,11 @@ private slots:
         QCOMPARE(widget->font().italic(), italic);
     }
 
-    void editsUseTheTooltipBackground()
+    void editsUseTheDesignedBackground()
     {
-        const QColor tooltip = QApplication::palette().color(QPalette::ToolTipBase);
         for (QWidget* window : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
             for (const QLineEdit* edit : window->findChildren<QLineEdit*>())
-                QCOMPARE(edit->palette().color(QPalette::Base), tooltip);
+                QCOMPARE(edit->palette().color(QPalette::Base), kClInfoBk);
         }
     }
 

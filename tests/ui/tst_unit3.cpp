@@ -26,7 +26,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Edit("Edit1"));
         QCOMPARE(Label("Label1")->text(), QStringLiteral("много"));
         QCOMPARE(Label("Label15")->text(), QStringLiteral("Ща посчитаем...."));
-        QCOMPARE(FontColour(Label("Label15")), QApplication::palette().color(QPalette::WindowText));
+        QCOMPARE(FontColour(Label("Label15")), kClWindowText);
         QCOMPARE(bullet.Button("Button1")->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(bullet.Button("Button2")->cursor().shape(), Qt::ForbiddenCursor);
     }
