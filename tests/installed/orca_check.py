@@ -22,7 +22,8 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?(?:\{.*\})?\s*$")
 
 SHOT_TITLE = "Расчёт самокрутного патрона с дробью/картечью"
 BULLET_TITLE = "Расчёт стоимости самокрутного патрона с пулей"
-CHOOSER_TITLE = "Вельмор v 0.1.1"
+# The chooser's title carries the project's version; run-orca-check.sh reads it from the tree.
+CHOOSER_TITLE = os.environ["VELMOR_CHOOSER_TITLE"]
 CHOOSER_PROMPT = "Выберите тип собираемого патрона:"
 
 # Each field's accessible name, in the calculator's tab order, with what the worked example types.

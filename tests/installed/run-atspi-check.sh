@@ -5,8 +5,9 @@
 # D-Bus session, where the accessibility bus starts on demand.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
 program=${1:-velmor}
 
-"$here/../../tools/install-missing.sh" xvfb xauth dbus dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0
+install_missing xvfb xauth dbus dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0
 
-timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- /usr/bin/python3 "$here/atspi_check.py" "$program"
+with_x_and_dbus timeout 120 /usr/bin/python3 "$here/atspi_check.py" "$program"

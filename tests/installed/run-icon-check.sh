@@ -23,13 +23,13 @@ if [[ ${1:-} == --inside-x ]]; then
     exit 1
 fi
 
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib.sh"
 program=$(command -v "${1:-velmor}") || { echo "no program ${1:-velmor}" >&2; exit 2; }
-"$here/../../tools/install-missing.sh" xvfb xauth xdotool x11-utils
+install_missing xvfb xauth xdotool x11-utils
 
 status=0
 for scale in 1 2; do
-    sizes=$(QT_SCALE_FACTOR=$scale timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside-x "$program")
+    sizes=$(QT_SCALE_FACTOR=$scale timeout 60 xvfb-run -a -s "$x_screen" "$0" --inside-x "$program")
     smallest_big=$((128 * scale))
     largest=0
     for size in $sizes; do

@@ -8,12 +8,13 @@
 # $VELMOR_ORCA_LOGS (default: a temporary folder, named at the end).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-program=${1:-$here/../../build/ui/velmor}
+source "$here/lib.sh"
+program=${1:-$velmor_source/build/ui/velmor}
 [[ $program == */* ]] || program=$(command -v "$program" || echo "$program")
 [[ -x $program ]] || { echo "$0: no program $program" >&2; exit 2; }
 program=$(realpath "$program")
 
-"$here/../../tools/install-missing.sh" xvfb xauth dbus dbus-daemon at-spi2-core openbox xdotool locales \
+install_missing xvfb xauth dbus dbus-daemon at-spi2-core openbox xdotool locales \
     orca speech-dispatcher speech-dispatcher-espeak-ng python3
 
 sudo=()
@@ -31,7 +32,7 @@ if pgrep -u "$(id -u)" -x orca >/dev/null; then
     exit 1
 fi
 status=0
-timeout --kill-after=10 240 xvfb-run -a -s "-screen 0 1280x800x24" \
-    dbus-run-session -- /usr/bin/python3 "$here/orca_check.py" "$program" "$logs" || status=$?
+VELMOR_CHOOSER_TITLE=$(chooser_title) with_x_and_dbus \
+    timeout --kill-after=10 240 /usr/bin/python3 "$here/orca_check.py" "$program" "$logs" || status=$?
 echo "Orca's debug log: $logs/orca-debug.log"
 exit $status

@@ -5,11 +5,11 @@
 #   tests/installed/run-screenshot-check.sh COMMAND...   e.g. qemu-aarch64 build-arm64/ui/velmor
 # The screenshots are kept in build-screenshots/ when they differ.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
+source "$(dirname "$0")/lib.sh"
+source_dir=$velmor_source
 (($#)) || { echo "usage: $0 COMMAND..." >&2; exit 2; }
 
-"$source_dir/tools/install-missing.sh" xvfb xauth xdotool imagemagick fonts-liberation
+install_missing xvfb xauth xdotool imagemagick fonts-liberation
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

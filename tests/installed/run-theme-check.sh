@@ -7,10 +7,11 @@
 #   tests/installed/run-theme-check.sh [program]     (default: velmor from PATH, the installed one)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$(dirname "$here")")
+source "$here/lib.sh"
+source_dir=$velmor_source
 program=$(command -v "${1:-velmor}") || { echo "no program ${1:-velmor}" >&2; exit 2; }
 
-"$source_dir/tools/install-missing.sh" xvfb xauth xdotool imagemagick qt6-gtk-platformtheme python3 \
+install_missing xvfb xauth xdotool imagemagick qt6-gtk-platformtheme python3 \
     fonts-liberation
 
 work=$(mktemp -d)

@@ -5,9 +5,10 @@
 # sway refuses to run as root; as root, the check runs it as a throw-away system user, removed after.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
 program=$(command -v "${1:-velmor}") || { echo "no program ${1:-velmor}" >&2; exit 2; }
 
-"$here/../../tools/install-missing.sh" sway grim wtype qt6-wayland fonts-liberation dbus dbus-daemon \
+install_missing sway grim wtype qt6-wayland fonts-liberation dbus dbus-daemon \
     at-spi2-core python3 python3-gi gir1.2-atspi-2.0
 
 work=$(mktemp -d)
@@ -37,7 +38,7 @@ EOF
 # A clean environment: no DISPLAY, no QT_QPA_PLATFORM; Qt picks its platform by itself.
 status=0
 timeout --kill-after=10 120 "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$work" XDG_RUNTIME_DIR="$work/run" \
-    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 VELMOR_CHOOSER_TITLE="$(chooser_title)" \
     dbus-run-session -- /usr/bin/python3 "$work/wayland_check.py" "$work/velmor" "$work/sway.config" \
     "$work/out/wayland.png" || status=$?
 if [[ -n ${WAYLAND_CHECK_KEEP:-} && -f $work/out/wayland.png ]]; then

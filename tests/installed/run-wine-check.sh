@@ -7,35 +7,23 @@
 #   3. the installed program, started from its shortcut, until its chooser is mapped;
 #   4. the uninstaller run silently: nothing of the program is left, on disk or in the registry.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../../build-windows}" && pwd)
-
-if [[ -z ${INSIDE_XVFB:-} ]]; then
-    # Wine has neither Times New Roman nor MS Sans Serif; the windows fall back on their
-    # Liberation stand-ins, as on Linux, which Wine finds through fontconfig.
-    "$here/../../tools/install-missing.sh" wine64 xvfb xauth xdotool openbox fonts-liberation
-    INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
+source "$(dirname "$0")/lib.sh"
+build=$(cd "${1:-$velmor_source/build-windows}" && pwd)
+# Wine has neither Times New Roman nor MS Sans Serif; the windows fall back on their Liberation
+# stand-ins, as on Linux, which Wine finds through fontconfig.
+install_missing wine64 xvfb xauth xdotool openbox fonts-liberation
+in_private_x "$0" "$@"
 
 # Windows always has a window manager, and Wine needs one: with none, it waits two seconds for
 # every window it hides to be acknowledged, and a suite that shows hundreds of message boxes
 # runs for many minutes.
 openbox >/dev/null 2>&1 &
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-# No Mono or Gecko installer dialogs (nothing here needs .NET or HTML), no debug chatter.
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d /tmp/velmor-wine.XXXXXX)
-export WINEPREFIX
-trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-
 step() { echo "== $*"; }
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
+new_wine_prefix
 step "Wine prefix $WINEPREFIX"
-"$wine" wineboot -i >/dev/null 2>&1
-"$wineserver" -w
 
 step "Test suites under Wine"
 # One at a time: the window tests run under different locales, which Wine writes into the
@@ -67,14 +55,15 @@ before=$(traces)
 step "The installed program, from its Start-menu shortcut, until its chooser is mapped"
 # A UTF-8 locale carries the shortcut's Cyrillic name through Wine's command line intact.
 LANG=ru_RU.UTF-8 "$wine" start /unix "$shortcut"
+title=$(chooser_title)
 chooser=
 for _ in $(seq 600); do
     # xdotool matches a Cyrillic name only under a UTF-8 C library locale.
-    chooser=$(LC_ALL=C.UTF-8 xdotool search --onlyvisible --name '^Вельмор v 0\.1\.1$' 2>/dev/null | head -1) &&
+    chooser=$(LC_ALL=C.UTF-8 xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null | head -1) &&
         [[ -n $chooser ]] && break
     sleep 0.1
 done
-[[ -n $chooser ]] || fail "the chooser \"Вельмор v 0.1.1\" was not mapped within a minute"
+[[ -n $chooser ]] || fail "the chooser \"$title\" was not mapped within a minute"
 echo "chooser mapped: X window $chooser"
 "$wine" taskkill /f /im velmor.exe >/dev/null
 

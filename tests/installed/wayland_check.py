@@ -17,7 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_check import Atspi, application_of, find, labels_something, pump, wait_for, walk  # noqa: E402
 
 TIMEOUT_S = 20
-CHOOSER = "Вельмор v 0.1.1"
+# The chooser's title carries the project's version; run-wayland-check.sh reads it from the tree.
+CHOOSER = os.environ["VELMOR_CHOOSER_TITLE"]
 SHOT = "Расчёт самокрутного патрона с дробью/картечью"
 APP_ID = "io.github.velmor.Velmor"
 

@@ -182,7 +182,7 @@ private slots:
     {
         QAccessibleInterface* chooser = QAccessible::queryAccessibleInterface(Form1);
         QCOMPARE(chooser->role(), QAccessible::Window);
-        QCOMPARE(chooser->text(QAccessible::Name), QStringLiteral("Вельмор v 0.1.1"));
+        QCOMPARE(chooser->text(QAccessible::Name), QStringLiteral("Вельмор v " VELMOR_VERSION));
         QCOMPARE(
             chooser->text(QAccessible::Description), QStringLiteral("Выберите тип собираемого патрона:"));
     }

@@ -87,7 +87,7 @@ private slots:
         // FormCreate of the bullet window has run although it was never shown.
         QCOMPARE(LabelOf(Form3, "Label15")->text(), QStringLiteral("Ща посчитаем...."));
         QCOMPARE(QApplication::focusWidget(), ButtonOf(Form1, "Button1"));
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Вельмор v 0.1.1"));
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Вельмор v " VELMOR_VERSION));
     }
 
     void chooserIsAFixedDialogFrameAtItsDesignedPlace()

@@ -3,22 +3,15 @@
 # X server and a throw-away Wine prefix, driven as tools/screenshots.sh drives the Linux one.
 #   tools/windows/screenshots.sh [build-windows]     (after ./build.sh windows)
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+source "$(dirname "$0")/../../tests/installed/lib.sh"
+cd "$velmor_source"
 build=$(cd "${1:-build-windows}" && pwd)
-if [[ -z ${INSIDE_XVFB:-} ]]; then
-    tools/install-missing.sh wine64 xvfb xauth xdotool imagemagick fonts-liberation
-    INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d /tmp/velmor-wine.XXXXXX)
-export WINEPREFIX
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-/usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-/usr/lib/wine/wineserver -w
+install_missing wine64 xvfb xauth xdotool imagemagick fonts-liberation
+in_private_x "$0" "$@"
+new_wine_prefix
 
 launcher=$WINEPREFIX/velmor
-printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "%s"\n' "$build/velmor.exe" >"$launcher"
+printf '#!/bin/sh\nexec %s "%s"\n' "$wine" "$build/velmor.exe" >"$launcher"
 chmod +x "$launcher"
 SCREENSHOT_PROGRAM=$launcher SCREENSHOT_DIR=$WINEPREFIX tools/screenshots.sh
 for window in chooser shot bullet; do

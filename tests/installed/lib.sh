@@ -1,0 +1,41 @@
+# Shared by the checks under tests/installed/ and the screenshot scripts: the tree, the project's
+# version, and the private X server, D-Bus session and Wine prefix they run the program in.
+#   source "$(dirname "$0")/lib.sh"     (or the path from another folder)
+velmor_source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# install_missing PACKAGE...: installs what is missing, with sudo when not root.
+install_missing() { "$velmor_source/tools/install-missing.sh" "$@"; }
+
+# The project's version (CMakeLists.txt's project()), and the chooser's title, which carries it.
+velmor_version() { sed -n 's/^project(velmor VERSION \([0-9.]*\).*$/\1/p' "$velmor_source/CMakeLists.txt"; }
+chooser_title() { echo "Вельмор v $(velmor_version)"; }
+
+# The screen of every private X server here.
+x_screen="-screen 0 1280x800x24"
+
+# in_private_x "$0" "$@": runs the calling script again on a private X server of its own, unless
+# it runs on one already; the first run ends there.
+in_private_x() {
+    [[ -z ${VELMOR_PRIVATE_X:-} ]] || return 0
+    VELMOR_PRIVATE_X=1 exec xvfb-run -a -s "$x_screen" "$@"
+}
+
+# with_x_and_dbus COMMAND...: runs the command on a private X server and D-Bus session bus, as a
+# desktop session has them; the accessibility bus starts on demand there.
+with_x_and_dbus() { xvfb-run -a -s "$x_screen" dbus-run-session -- "$@"; }
+
+# Wine: wine64 and wineserver, without Mono's or Gecko's installer dialogs (nothing here needs
+# .NET or HTML) and without debug chatter.
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# new_wine_prefix: a throw-away Wine prefix, made ready, in WINEPREFIX; removed, with Wine's
+# processes in it, when the script exits.
+new_wine_prefix() {
+    WINEPREFIX=$(mktemp -d /tmp/velmor-wine.XXXXXX)
+    export WINEPREFIX
+    trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$wineserver" -w
+}
