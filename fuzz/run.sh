@@ -13,7 +13,7 @@ if [[ ! $seconds =~ ^[0-9]+$ ]] || ((seconds == 0)); then
     exit 2
 fi
 
-tools/install-missing.sh clang libclang-rt-14-dev cmake make
+tools/install-missing.sh clang libclang-rt-14-dev cmake ninja-build
 
 build=build-fuzz
 # Optimised like a release, so a run covers more inputs; the sanitizers still see everything.

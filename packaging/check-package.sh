@@ -122,7 +122,7 @@ rm -rf "$work"
 mkdir -p "$work"
 
 step "Tools"
-needed=(cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation
+needed=(cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation
         dpkg-dev lintian desktop-file-utils appstream xvfb xauth x11-utils xdotool
         dbus dbus-daemon at-spi2-core python3 python3-gi gir1.2-atspi-2.0)
 quietly apt-tools 1800 "$source_dir/tools/install-missing.sh" "${needed[@]}"

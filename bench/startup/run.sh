@@ -18,7 +18,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$repo"
 
-tools/install-missing.sh cmake g++ make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation \
+tools/install-missing.sh cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation \
     libbenchmark-dev libxcb1-dev libxcb-xtest0-dev xvfb xauth dbus-daemon fontconfig
 
 if [[ ${1:-} == --bare-fonts ]]; then
