@@ -5,6 +5,7 @@
 // that byte decides, so a seed starting with ',' reads with a comma and one starting with '.'
 // with a full stop, and every byte value the fuzzer tries is one of the two.
 
+#include "conversion_message.h"
 #include "costing.h"
 
 #include <locale.h>
@@ -25,11 +26,6 @@ void Require(bool holds)
 {
     if (!holds)
         __builtin_trap();
-}
-
-std::string ConversionMessage(std::string_view text)
-{
-    return "'" + std::string(text) + "' is not a valid floating point value";
 }
 
 bool IsArithmeticMessage(const std::string& message)

@@ -1,4 +1,5 @@
 #include "amount_testing.h"
+#include "conversion_message.h"
 #include "costing.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,6 @@ void ExpectFailure(const std::function<void()>& calculation, const std::string& 
     } catch (const TFailure& failure) {
         EXPECT_EQ(failure.message(), message);
     }
-}
-
-std::string ConversionMessage(const std::string& text)
-{
-    return "'" + text + "' is not a valid floating point value";
 }
 
 // 100 roubles/kg, 30 g of shot, a 600-rouble can of 500 g, 2 g of powder, wad 1, primer 1.5,

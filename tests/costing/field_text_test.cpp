@@ -1,4 +1,5 @@
 #include "amount_testing.h"
+#include "conversion_message.h"
 #include "costing.h"
 #include "exact_decimal.h"
 
@@ -65,11 +66,6 @@ TEST(AmountFormat, ArithmeticRoundsToAllBits)
     volatile Amount lastBit = PowerOfTwo(1 - kAmountDigits);
     EXPECT_NE(one + lastBit, one);
     EXPECT_EQ(one / 3 * 3, one);
-}
-
-std::string ConversionMessage(const std::string& text)
-{
-    return "'" + text + "' is not a valid floating point value";
 }
 
 void ExpectConversionFailure(const std::string& text, char separator)

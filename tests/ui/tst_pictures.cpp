@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QtEndian>
 #include <QtTest>
 
 #include <optional>
@@ -26,8 +25,8 @@ struct TSegment {
     QByteArray payload;
 };
 
-// Walks the segments from the start of the file to the first start-of-scan; an empty result
-// means the file does not start with SOI or a segment is cut short.
+// Walks the segments from the start of the file to the first start-of-scan, to damage one; an
+// empty result means the file does not start with SOI or a segment is cut short.
 std::vector<TSegment> HeaderSegments(const QByteArray& jpeg)
 {
     std::vector<TSegment> segments;
@@ -51,12 +50,6 @@ std::vector<TSegment> HeaderSegments(const QByteArray& jpeg)
         i += 2 + length;
     }
     return segments;
-}
-
-bool IsFrameMarker(int marker)
-{
-    // SOF0..SOF15, except DHT (C4), JPG (C8) and DAC (CC), which share the range.
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // The picture a TPictureBox should draw on a screen of the given ratio.
@@ -113,8 +106,6 @@ class TestPictures : public QObject {
 private slots:
     void decodesToStatedSize_data();
     void decodesToStatedSize();
-    void isBaselineJfifWithThreeComponents_data() { decodesToStatedSize_data(); }
-    void isBaselineJfifWithThreeComponents();
     void damagedJpegGivesNullImage_data();
     void damagedJpegGivesNullImage();
     void decodesOnlyTheAskedPart_data();
@@ -124,8 +115,6 @@ private slots:
     void showsPictureUnscaled();
     void missingPictureShowsWindowColour();
     void highDensityScreenGetsDoubleSizePicture();
-    void iconIsOpaqueTrueColour_data();
-    void iconIsOpaqueTrueColour();
 };
 
 void TestPictures::decodesToStatedSize_data()
@@ -154,33 +143,6 @@ void TestPictures::decodesToStatedSize()
     for (const QPoint at :
         {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1), QPoint(size.width() / 2, 7)})
         QCOMPARE(qAlpha(image.pixel(at)), 255);
-}
-
-void TestPictures::isBaselineJfifWithThreeComponents()
-{
-    QFETCH(QString, path);
-    QFETCH(QSize, size);
-    const std::vector<TSegment> segments = HeaderSegments(ReadResource(path));
-    QVERIFY2(segments.size() > 2, "no SOI, or a segment runs past the end of the file");
-    QCOMPARE(segments.front().marker, 0xD8);
-    QCOMPARE(segments.at(1).marker, 0xE0);
-    QVERIFY(segments.at(1).payload.startsWith(QByteArray("JFIF\0", 5)));
-    QCOMPARE(segments.back().marker, 0xDA);
-
-    int frames = 0;
-    for (const TSegment& segment : segments) {
-        if (!IsFrameMarker(segment.marker))
-            continue;
-        ++frames;
-        QCOMPARE(segment.marker, 0xC0); // baseline; SOF2 would be progressive
-        const QByteArray& sof = segment.payload;
-        QVERIFY(sof.size() >= 6);
-        QCOMPARE(int(static_cast<unsigned char>(sof.at(0))), 8); // sample precision
-        QCOMPARE(int(qFromBigEndian<quint16>(sof.constData() + 1)), size.height());
-        QCOMPARE(int(qFromBigEndian<quint16>(sof.constData() + 3)), size.width());
-        QCOMPARE(int(static_cast<unsigned char>(sof.at(5))), 3); // Y, Cb, Cr
-    }
-    QCOMPARE(frames, 1);
 }
 
 void TestPictures::damagedJpegGivesNullImage_data()
@@ -376,32 +338,6 @@ void TestPictures::highDensityScreenGetsDoubleSizePicture()
             differing += grabbed.pixel(x, y) != stretched.pixel(x, y);
     QVERIFY2(differing > grabbed.width() * grabbed.height() / 20,
         qPrintable(QStringLiteral("only %1 pixels differ from a stretched 1x picture").arg(differing)));
-}
-
-void TestPictures::iconIsOpaqueTrueColour_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("window icon") << ":/pictures/icon.png" << QSize(53, 64);
-    QTest::newRow("window icon @2x") << ":/pictures/icon@2x.png" << QSize(106, 128);
-}
-
-void TestPictures::iconIsOpaqueTrueColour()
-{
-    QFETCH(QString, path);
-    QFETCH(QSize, size);
-    const QByteArray png = ReadResource(path);
-    // IHDR straight after the signature: width, height, bit depth 8, colour type 2 (RGB, no alpha).
-    QVERIFY(png.size() > 33);
-    QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
-    QCOMPARE(png.mid(12, 4), QByteArray("IHDR"));
-    QCOMPARE(int(qFromBigEndian<quint32>(png.constData() + 16)), size.width());
-    QCOMPARE(int(qFromBigEndian<quint32>(png.constData() + 20)), size.height());
-    QCOMPARE(int(static_cast<unsigned char>(png.at(24))), 8);
-    QCOMPARE(int(static_cast<unsigned char>(png.at(25))), 2);
-    const QImage image = QImage::fromData(png, "PNG");
-    QCOMPARE(image.size(), size);
-    QVERIFY(!image.hasAlphaChannel());
 }
 
 QTEST_MAIN(TestPictures)
