@@ -1,5 +1,5 @@
-// What the three windows share at application level: the title, the information message,
-// the failure report and the one place where a handler's failure is caught.
+// What the three windows share at application level: the title the boxes carry, the
+// information message, the failure report and the one place where a handler's failure is caught.
 #pragma once
 
 #include <QString>
@@ -13,18 +13,7 @@ class QWidget;
 // "/opt/cost.calc.exe" -> "cost".
 QString TitleFromExecutable(const QString& executablePath);
 
-// Title from the running executable and the windows' font. Call once, after QApplication
-// exists and before any window is created.
-void InitializeApplication();
-
-// The program's icon in all its sizes, on every native window the window gets, each time once it
-// has painted for the first time. A native window made with an icon sends every size to the
-// window system before its first pixels, a third of a megabyte: several milliseconds at each
-// opening, as Qt makes a new native window for every showing after a close. Until then the
-// window system shows its default icon, or on Windows the executable's. There is no
-// application-wide icon, as every window would fall back to it.
-void GiveProgramIcon(QWidget* window);
-
+// The application's name, set at start-up from the executable's (TitleFromExecutable).
 QString ApplicationTitle();
 
 // Gives the keyboard back to a window after a modal box or dialog over it has closed.
@@ -50,13 +39,4 @@ template <class Window> auto Guarded(Window* window, void (Window::*handler)())
             ReportFailure(failure);
         }
     };
-}
-
-// The window's reference is set before its creation handler runs, so FormCreate and anything
-// it triggers can already reach the window through its program-wide name.
-template <class Form> void CreateForm(Form*& reference, QWidget* owner = nullptr)
-{
-    reference = new Form(owner);
-    GiveProgramIcon(reference);
-    reference->FormCreate();
 }

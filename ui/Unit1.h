@@ -20,8 +20,3 @@ private:
 };
 
 extern TForm1* Form1;
-
-// Start-up up to the event loop: the application layer, then the chooser and, hidden and
-// owned by it, the two calculators, each reachable through its program-wide reference.
-// Call once, after QApplication exists.
-void StartProgram();

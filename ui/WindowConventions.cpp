@@ -23,7 +23,7 @@ constexpr qreal kPointsPerInch = 72;
 // The classic Windows faces the definitions name, and the installed faces of the same style
 // that stand in for them: Liberation Serif has Times New Roman's metrics, Liberation Sans is
 // the nearest to MS Sans Serif. Naming the stand-in directly spares Qt a fontconfig search
-// for a family that is not there, the largest single cost of start-up otherwise.
+// for a family that is not there, which costs more the more fonts the machine has.
 const std::array<std::pair<QString, QString>, 2>& StandIns()
 {
     static const std::array<std::pair<QString, QString>, 2> standIns {{
@@ -78,25 +78,6 @@ void UseSystemBackground(QWidget* widget)
     palette.setColor(QPalette::Base, kClInfoBk);
     widget->setPalette(palette);
 }
-
-// Sizes a window's labels to their text when it is first shown. Measuring text loads every
-// font the window uses, the largest cost of creating a window, and the calculators are
-// created hidden at start-up; the user cannot tell the difference.
-class TLabelSizer : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            for (QLabel* label : static_cast<QWidget*>(watched)->findChildren<QLabel*>())
-                label->adjustSize();
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // A focused push button answers Enter as well as Space, as buttons do on Windows; the windows
 // have no default button, so Enter in an edit still does nothing.
@@ -178,7 +159,8 @@ void ApplyWindowDefinition(QWidget* window)
         UseDesignedFont(child);
         UseSystemBackground(child);
     }
-    window->installEventFilter(new TLabelSizer(window));
+    for (QLabel* label : window->findChildren<QLabel*>())
+        label->adjustSize();
     auto* enterPresses = new TEnterPressesButton(window);
     for (QPushButton* button : window->findChildren<QPushButton*>())
         button->installEventFilter(enterPresses);
@@ -201,9 +183,7 @@ void SetLabelText(QLabel* label, const QString& text)
     // a screen reader should hear a new result or verdict.
     QAccessibleEvent changed(label, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
-    // A window not yet shown sizes its labels when it is.
-    if (label->window()->isVisible())
-        label->adjustSize();
+    label->adjustSize();
 }
 
 void SetFontColour(QWidget* widget, const QColor& colour)

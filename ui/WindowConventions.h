@@ -26,8 +26,7 @@ void UseDesignedApplicationFont();
 // Moves the window to its designed position; lets its buttons answer Enter; gives every
 // control its designed font, labels and edits text in clWindowText, edits marked
 // systemBackground=clInfoBk that background (both fixed light colours, as the window's picture
-// is, whatever the desktop's theme), and every label the size of its text (when the window is
-// first shown).
+// is, whatever the desktop's theme), and every label the size of its text.
 void ApplyWindowDefinition(QWidget* window);
 
 enum class TBorderStyle {

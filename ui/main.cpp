@@ -1,3 +1,4 @@
+#include "Startup.h"
 #include "Unit1.h"
 
 #include <QApplication>

@@ -213,15 +213,15 @@ private slots:
         }
     }
 
-    // Labels take the size of their text when their window is first shown, whatever the
-    // definition said: a calculator made anew, one of its captions lengthened while hidden.
-    void labelsAreSizedToTheirTextWhenFirstShown()
+    // Labels take the size of their text, whatever the definition said: in a calculator made
+    // anew, and when one of its captions is lengthened while it is hidden.
+    void labelsAreSizedToTheirText()
     {
         delete Form3;
         CreateForm(Form3, Form1);
         QLabel* caption = LabelOf(Form3, "Label2");
         const int designedWidth = caption->width();
-        caption->setText(caption->text() + QStringLiteral(" за штуку"));
+        SetLabelText(caption, caption->text() + QStringLiteral(" за штуку"));
         ShowAndActivate(Form3);
         QVERIFY(caption->width() > designedWidth);
         for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form3)}) {

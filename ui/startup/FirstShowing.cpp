@@ -1,10 +1,7 @@
 #include "FirstShowing.h"
 
-#include "PictureBox.h"
-
 #include <QBackingStore>
 #include <QEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,22 +9,8 @@
 
 namespace {
 
-void DecodePictures(QWidget* window)
-{
-    for (TPictureBox* box : window->findChildren<TPictureBox*>())
-        box->image();
-}
-
-// Loads every font the labels use; TLabelSizer sizes them at the showing from the cached
-// measurements.
-void MeasureLabels(QWidget* window)
-{
-    for (QLabel* label : window->findChildren<QLabel*>())
-        label->sizeHint();
-}
-
-// Polishes the controls and rasterises their glyphs into the caches the screen's paint uses.
-// Painting into a pixmap sends no Show event and leaves the window hidden.
+// Decodes the pictures, polishes the controls and rasterises their glyphs into the caches the
+// screen's paint uses. Painting into a pixmap sends no Show event and leaves the window hidden.
 void PaintOffScreen(QWidget* window) { window->grab(); }
 
 // QWidget::create() is protected. winId() would create too, but it marks the window native, and
@@ -103,7 +86,7 @@ std::vector<TIdleStep> FirstShowingSteps(QWidget* hidden)
 {
     std::vector<TIdleStep> steps;
     const QPointer<QWidget> window(hidden);
-    for (void (*step)(QWidget*) : {DecodePictures, MeasureLabels, PaintOffScreen, MakeNativeWindow}) {
+    for (void (*step)(QWidget*) : {PaintOffScreen, MakeNativeWindow}) {
         steps.push_back([window, step] {
             if (window && !window->isVisible())
                 step(window);
