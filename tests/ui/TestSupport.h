@@ -40,6 +40,15 @@ struct TSeenBox {
     QRect frame;
 };
 
+// A window as a failing test names it: a box by its text, any other window by its name.
+inline QString DescribeWindow(const QWidget* window)
+{
+    if (const auto* box = qobject_cast<const QMessageBox*>(window))
+        return QStringLiteral("the box \"%1\"").arg(box->text());
+    return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                          : window->objectName();
+}
+
 // The one way a window test answers what opens modally over the program. While it lives, each
 // modal window shown (a message box, a calculator opened from the chooser) is handed to its
 // handler once it is on the screen and its own event loop runs. The handler answers or closes
@@ -111,21 +120,13 @@ private:
             if (!window || !window->isVisible())
                 return;
             if (waitedMs >= kGiveUpMs) {
-                QTest::qFail(qPrintable(QStringLiteral("%1 was left unanswered").arg(Describe(window))),
+                QTest::qFail(qPrintable(QStringLiteral("%1 was left unanswered").arg(DescribeWindow(window))),
                     __FILE__, __LINE__);
                 window->close();
             } else if (!(handler_ ? handler_(window) : RecordAndDismiss(window))) {
                 Ask(window, waitedMs + kRetryMs);
             }
         });
-    }
-
-    static QString Describe(const QWidget* window)
-    {
-        if (const auto* box = qobject_cast<const QMessageBox*>(window))
-            return QStringLiteral("the box \"%1\"").arg(box->text());
-        return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
-                                              : window->objectName();
     }
 
     THandler handler_;
@@ -140,8 +141,7 @@ inline QString CloseLeftOpen(std::initializer_list<const QWidget*> kept = {})
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || std::find(kept.begin(), kept.end(), window) != kept.end())
             continue;
-        const auto* box = qobject_cast<const QMessageBox*>(window);
-        left << (box ? QStringLiteral("the box \"%1\"").arg(box->text()) : window->objectName());
+        left << DescribeWindow(window);
         window->close();
     }
     return left.join(QStringLiteral(", "));
