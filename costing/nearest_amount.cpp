@@ -146,6 +146,7 @@ struct TRounded {
     bool infinite = false;
     friend bool operator==(const TRounded&, const TRounded&) = default;
 };
+constexpr TRounded kBeyondLargest {0, 0, true};
 
 bool RoundsUp(bool roundBit, bool sticky, TSignificand kept)
 {
@@ -164,7 +165,7 @@ TRounded RoundNormal(const TLeadingBits& bits)
         }
     }
     if (rounded.exponent + (kDigits - 1) > kMaxTopExponent)
-        return {0, 0, true};
+        return kBeyondLargest;
     return rounded;
 }
 
@@ -230,7 +231,7 @@ Amount NearestAmount(const TDigits& digits, long long exponent)
 {
     const long long decade = static_cast<long long>(digits.size()) + exponent;
     if (decade > kOverflowDecade)
-        return ToAmount({0, 0, true});
+        return ToAmount(kBeyondLargest);
     if (decade < kZeroDecade)
         return 0;
     return ToAmount(

@@ -1,21 +1,19 @@
 // A million random field texts read by ReadAmount and by glibc's conversion to Amount's type
-// (strtold_l, strtod_l or strtof128_l), which rounds correctly for any number of digits: both
-// must give the same value, or both overflow. The texts crowd where reading is hard: subnormals, exact ties
-// and the texts just beside them, the ends of the range, long digit strings, leading and trailing zeros,
-// written exponents, both separators. Built only where glibc is (see CMakeLists.txt).
+// (strtold, strtod or strtof128), which rounds correctly for any number of digits: both must
+// give the same value, or both overflow. The texts crowd where reading is hard: subnormals,
+// exact ties and the texts just beside them, the ends of the range, long digit strings, leading
+// and trailing zeros, written exponents, both separators. Built only where glibc is (see
+// CMakeLists.txt).
 #include "amount_testing.h"
 #include "costing.h"
 #include "exact_decimal.h"
 
 #include <gtest/gtest.h>
-#include <locale.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -265,34 +263,17 @@ private:
     std::map<long long, TDecimalNumber> powers_;
 };
 
-// glibc's conversion to each type, in the "C" locale, which reads a point; it skips leading
+// The C library reads a point, in the "C" locale the test process starts in; it skips leading
 // spaces and stops at trailing ones, as the field grammar reads them.
-// Only the overload for Amount's own type is called.
-[[maybe_unused]] double Reference(const char* text, locale_t locale, double)
-{
-    return strtod_l(text, nullptr, locale);
-}
-[[maybe_unused]] long double Reference(const char* text, locale_t locale, long double)
-{
-    return strtold_l(text, nullptr, locale);
-}
-#ifdef __FLOAT128__
-[[maybe_unused]] __float128 Reference(const char* text, locale_t locale, __float128)
-{
-    return strtof128_l(text, nullptr, locale);
-}
-#endif
-
 Amount Reference(std::string text, char separator)
 {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t {});
     std::replace(text.begin(), text.end(), separator, '.');
-    return Reference(text.c_str(), cLocale, Amount {});
+    return LibraryReading(text);
 }
 
-class ReadAmountAgainstStrtold : public testing::TestWithParam<int> { };
+class ReadAmountAgainstTheCLibrary : public testing::TestWithParam<int> { };
 
-TEST_P(ReadAmountAgainstStrtold, RandomTexts)
+TEST_P(ReadAmountAgainstTheCLibrary, RandomTexts)
 {
     TTextMaker maker(20261215 + static_cast<std::uint64_t>(GetParam()));
     int mismatches = 0;
@@ -313,6 +294,6 @@ TEST_P(ReadAmountAgainstStrtold, RandomTexts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Part, ReadAmountAgainstStrtold, testing::Range(0, kParts));
+INSTANTIATE_TEST_SUITE_P(Part, ReadAmountAgainstTheCLibrary, testing::Range(0, kParts));
 
 } // namespace
