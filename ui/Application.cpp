@@ -1,6 +1,8 @@
 #include "Application.h"
 
+#include "CostingBridge.h"
 #include "ProgramIcon.h"
+#include "calculators.h"
 #include "costing.h"
 
 #include <QApplication>
@@ -69,16 +71,9 @@ QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 
 void ShowInformation(const QString& text) { ShowBox(QMessageBox::NoIcon, text); }
 
-QString FailureReportText(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
 void ReportFailure(const std::exception& failure)
 {
     const auto* ours = dynamic_cast<const costing::TFailure*>(&failure);
     const std::string& message = ours ? ours->message() : std::string(failure.what());
-    ShowBox(QMessageBox::Critical, FailureReportText(QString::fromStdString(message)));
+    ShowBox(QMessageBox::Critical, FromUtf8(calculators::FailureReportText(message)));
 }

@@ -22,9 +22,6 @@ void ReturnFocusTo(QWidget* window);
 // A modal box centred on the screen, captioned with the title, no icon, a single "OK".
 void ShowInformation(const QString& text);
 
-// The failure's message with a full stop added when its last character sorts after ".".
-QString FailureReportText(const QString& message);
-
 // A modal error box for a failure that left a handler; afterwards everything goes on as it was.
 void ReportFailure(const std::exception& failure);
 

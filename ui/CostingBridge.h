@@ -1,20 +1,16 @@
-// The bridge between the windows and costing/: what the costing reads (a window's edit texts as
-// UTF-8 field texts, and the system's decimal separator) and what it answers in (UTF-8 texts and
-// RGB colours), turned into and out of Qt's types. Nothing here knows a particular window.
+// The bridge between the windows and the front-end-free code under them (costing/, calculators/):
+// the system's decimal separator they read with, and the UTF-8 texts and RGB colours they answer
+// in, turned into and out of Qt's types. Nothing here knows a particular window.
 #pragma once
 
 #include "costing.h"
 
-#include <QByteArray>
 #include <QColor>
 #include <QObject>
 #include <QString>
 
-#include <span>
 #include <string_view>
-#include <vector>
 
-class QLineEdit;
 class QLocale;
 class QWidget;
 
@@ -40,22 +36,4 @@ protected:
 
 private:
     char value_;
-};
-
-// A window's edit texts, taken once, as the UTF-8 field texts the costing reads; the views
-// stay valid as long as this object lives.
-class TFieldTexts {
-public:
-    explicit TFieldTexts(std::span<QLineEdit* const> edits);
-    TFieldTexts(const TFieldTexts&) = delete;
-    TFieldTexts& operator=(const TFieldTexts&) = delete;
-
-    // The text of one of the edits this was made from.
-    std::string_view Of(const QLineEdit* edit) const;
-    std::span<const std::string_view> All() const { return views_; }
-
-private:
-    std::vector<QLineEdit*> edits_;
-    std::vector<QByteArray> bytes_;
-    std::vector<std::string_view> views_;
 };

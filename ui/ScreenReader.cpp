@@ -41,7 +41,7 @@ void NameCaptionsAfterTheirFields(QWidget* window)
     }
 }
 
-QString ShownText(std::initializer_list<const QLabel*> labels)
+QString ShownText(const QList<const QLabel*>& labels)
 {
     QStringList shown;
     for (const QLabel* label : labels) {

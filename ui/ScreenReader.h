@@ -3,10 +3,9 @@
 // spoken while the focus stays where the user left it.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
-
-#include <initializer_list>
 
 class QLabel;
 
@@ -20,7 +19,7 @@ void UseAccessibleRoleProperty();
 void NameCaptionsAfterTheirFields(QWidget* window);
 
 // The texts the labels show, one after another as one line; labels showing nothing are left out.
-QString ShownText(std::initializer_list<const QLabel*> labels);
+QString ShownText(const QList<const QLabel*>& labels);
 
 // A notification no one sees. Orca 43 does not speak a changed label that lacks the focus (and
 // Qt 6.4 sends such a change without the new text), but it speaks a notification as soon as one

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "CostingBridge.h"
-#include "ScreenReader.h"
-#include "costing.h"
+#include "CalculatorDialog.h"
 #include "ui_Unit3.h"
 
-#include <QDialog>
-
-#include <array>
-
-// The single-bullet cartridge calculator, a modal dialog that keeps its fields, result and
-// verdict for the whole run.
-class TForm3 : public QDialog {
+// The single-bullet cartridge calculator, a modal dialog that keeps its fields, result
+// and verdict for the whole run.
+class TForm3 : public TCalculatorDialog {
     Q_OBJECT
 
 public:
@@ -19,15 +13,7 @@ public:
     void FormCreate();
 
 private:
-    void Button1Enter();
-    void Button1Click();
-    void Button2Click();
-    std::array<QLineEdit*, 7> Edits() const;
-
     Ui::TForm3 ui;
-    TDecimalSeparator separator_ {this};
-    TAnnouncer announcer_ {this};
-    costing::TBulletCartridgeCost cost_;
 };
 
 extern TForm3* Form3;

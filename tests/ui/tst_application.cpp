@@ -37,29 +37,6 @@ private slots:
         QCOMPARE(TitleFromExecutable(path), title);
     }
 
-    void failureTextGetsAFullStopAfterLettersOnly_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Floating point overflow"
-                                << "Floating point overflow.";
-        QTest::newRow("full stop") << "ends."
-                                   << "ends.";
-        QTest::newRow("exclamation sorts before") << "ends!"
-                                                  << "ends!";
-        QTest::newRow("digit sorts after") << "code 5"
-                                           << "code 5.";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-
-    void failureTextGetsAFullStopAfterLettersOnly()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(FailureReportText(message), shown);
-    }
-
     void separatorFromRegionalSettings_data()
     {
         QTest::addColumn<QLocale>("locale");
