@@ -6,6 +6,7 @@
 #                      and zip into build-windows/dist/ (the first run builds Qt: over half an hour)
 #   ./build.sh arm64   install what is missing (Debian's arm64 Qt beside the amd64 one), cross-build
 #                      the program for arm64, run its tests under qemu-aarch64, make its .deb
+#   ./build.sh web     install what is missing, build the web page into build-web/site/
 # run and test use the "developer" preset (CMakePresets.json) in build/, windows the "windows"
 # one. VELMOR_WERROR=ON turns compiler warnings into errors (CI sets it).
 set -euo pipefail
@@ -16,8 +17,10 @@ if [[ $mode == windows ]]; then
     exec tools/windows/build-windows.sh
 elif [[ $mode == arm64 ]]; then
     exec tools/cross/build-arm64.sh
+elif [[ $mode == web ]]; then
+    exec tools/web/build-site.sh
 elif [[ $mode != run && $mode != test ]]; then
-    echo "usage: $0 run|test|windows|arm64" >&2
+    echo "usage: $0 run|test|windows|arm64|web" >&2
     exit 2
 fi
 

@@ -1,0 +1,154 @@
+"""The faces the page shows, subset from Debian's Liberation fonts into small WOFF2 files.
+
+On Linux the desktop program shows its windows in Liberation Serif (for "Times New Roman") and
+Liberation Sans (for "MS Sans Serif"); the page serves the same faces. A face that only ever shows
+texts known when the site is built (captions, button texts, results and verdicts) keeps just the
+characters of those texts; a face that shows what the user types (edits, the message boxes, whose
+failure text repeats the field) keeps Basic Latin and Cyrillic.
+
+Liberation 1.07 may be changed and passed on only without Red Hat's trademark in its file names
+and names, so the subsets are called Velmor Serif and Velmor Sans throughout.
+"""
+
+from dataclasses import dataclass
+from pathlib import Path
+import re
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+FONT_FOLDER = Path("/usr/share/fonts/truetype/liberation")
+
+# The designed families and the stand-ins that show them.
+STAND_INS = {"Times New Roman": "Serif", "MS Sans Serif": "Sans"}
+
+# What a face that shows typed text can show: Basic Latin, the no-break space and Cyrillic.
+TYPED_CHARACTERS = (
+    set(range(0x20, 0x7F)) | {0xA0} | set(range(0x400, 0x460)) | {0x2026}
+)
+
+# What a money text may hold besides " руб.": digits, both decimal separators, the exponent.
+NUMBER_CHARACTERS = set(map(ord, "0123456789,.E-+ "))
+
+# Browser faces fall back to these where a subset lacks a character (a typed Greek letter, say).
+FALLBACKS = {
+    "Serif": '"Liberation Serif", "Times New Roman", serif',
+    "Sans": '"Liberation Sans", Arial, sans-serif',
+}
+
+
+@dataclass(frozen=True)
+class Face:
+    kind: str  # Serif or Sans
+    bold: bool
+    italic: bool
+
+    @property
+    def style_name(self):
+        return {(False, False): "Regular", (True, False): "Bold", (False, True): "Italic"}.get(
+            (self.bold, self.italic), "BoldItalic"
+        )
+
+    @property
+    def family(self):
+        return f"Velmor {self.kind}"
+
+    @property
+    def css_family(self):
+        return f'"{self.family}", {FALLBACKS[self.kind]}'
+
+    @property
+    def file_name(self):
+        return f"fonts/{self.kind.lower()}-{self.style_name.lower()}.woff2"
+
+    @property
+    def source(self):
+        return FONT_FOLDER / f"Liberation{self.kind}-{self.style_name}.ttf"
+
+
+def face_of(font):
+    return Face(STAND_INS[font.family], font.bold, font.italic)
+
+
+# The page's own chrome (title bars, message boxes) is set in the desktop's interface face.
+CHROME_FACE = Face("Sans", False, False)
+
+
+def runtime_texts(source_folders):
+    """Every string literal with a non-ASCII character in the C++ sources of the given folders:
+    the verdicts, warnings, messages and the money unit that handlers write at run time."""
+    literal = re.compile(r'//[^\n]*|/\*.*?\*/|"((?:[^"\\\n]|\\.)*)"', re.S)
+    texts = set()
+    for folder in source_folders:
+        for path in sorted(folder.glob("*.[ch]*")):
+            for match in literal.finditer(path.read_text(encoding="utf-8")):
+                text = match.group(1)
+                if text and not text.isascii():
+                    texts.add(text)
+    return texts
+
+
+def faces_and_characters(windows, runtime):
+    """Each face the windows and the chrome use, with the characters its subset keeps."""
+    shown = {}  # face -> characters of the texts it shows
+    typed = {CHROME_FACE}
+    for window in windows:
+        for control in window.controls:
+            if control.kind == "TPictureBox":
+                continue
+            face = face_of(control.font)
+            shown.setdefault(face, set()).update(map(ord, control.text))
+            if control.kind == "QLineEdit":
+                typed.add(face)
+    shown.setdefault(CHROME_FACE, set())
+    build_time = set().union(*(map(ord, text) for text in runtime)) | NUMBER_CHARACTERS
+    characters = {}
+    for face, own in shown.items():
+        characters[face] = TYPED_CHARACTERS if face in typed else own | build_time
+    return characters
+
+
+def _rename(font, face):
+    names = font["name"]
+    unique = f"{face.family} {face.style_name}"
+    for record in list(names.names):
+        if record.nameID in (1, 16):
+            record.string = face.family
+        elif record.nameID in (2, 17):
+            record.string = face.style_name
+        elif record.nameID in (3, 4):
+            record.string = unique
+        elif record.nameID == 6:
+            record.string = unique.replace(" ", "-")
+        elif record.nameID == 7:  # the trademark notice names what the subset no longer is
+            names.names.remove(record)
+
+
+def write_subset(face, characters, out_folder):
+    options = subset.Options()
+    options.flavor = "woff2"
+    # Hinting instructions are half a TrueType face; browsers on every system but old Windows
+    # ignore them.
+    options.hinting = False
+    options.desubroutinize = True
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14, 16, 17]
+    options.notdef_outline = True
+    options.drop_tables += ["FFTM"]  # FontForge's timestamps
+    font = TTFont(face.source)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=sorted(characters))
+    subsetter.subset(font)
+    _rename(font, face)
+    target = out_folder / face.file_name
+    target.parent.mkdir(parents=True, exist_ok=True)
+    subset.save_font(font, str(target), options)
+    return target
+
+
+def line_height(face, pixel_size):
+    """The height Qt gives a one-line label of this face and size: ascent and descent each
+    rounded to whole pixels (what the definitions' label heights show), no line gap."""
+    metrics = TTFont(face.source, lazy=True)
+    units = metrics["head"].unitsPerEm
+    hhea = metrics["hhea"]
+    return round(hhea.ascent * pixel_size / units) + round(-hhea.descent * pixel_size / units)

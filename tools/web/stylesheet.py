@@ -1,0 +1,133 @@
+"""The part of the stylesheet that comes from the window definitions.
+
+- @font-face rules for the subset faces;
+- each control's face, colour and pointer, in every layout;
+- the one-column layout's text sizes (at least 17 px, so that no phone zooms into a field) and
+  where each picture is cropped as the window's header;
+- under each window's own media query (its designed size fits the viewport), the designed layout:
+  web/designed.css written for that window, and every control's place, size and font size.
+
+Labels get no width or height: like the desktop's, they size themselves to their text.
+"""
+
+import re
+
+from fonts import line_height, face_of
+from page import designed_query
+from pictures import picture_name
+
+# The desktop program fixes clInfoBk, the tooltip colour, at this value.
+SYSTEM_BACKGROUNDS = {"clInfoBk": "rgb(255, 255, 220)"}
+CURSORS = {"PointingHandCursor": "pointer", "ForbiddenCursor": "no-drop"}
+# No phone zooms into a field whose text is at least 16 px; the one-column layout's floor.
+NARROW_TEXT_PX = 17
+
+
+def font_faces(faces):
+    rules = []
+    for face in sorted(faces, key=lambda face: face.file_name):
+        rules.append(
+            "@font-face {\n"
+            f'    font-family: "{face.family}";\n'
+            f'    src: url("{face.file_name}") format("woff2");\n'
+            f"    font-weight: {700 if face.bold else 400};\n"
+            f"    font-style: {'italic' if face.italic else 'normal'};\n"
+            # The faces are preloaded or loaded before a window first shows: text waits for its
+            # face rather than moving when it arrives.
+            "    font-display: block;\n"
+            "}"
+        )
+    return "\n".join(rules)
+
+
+def _rule(selector, declarations, indent=0):
+    pad = " " * indent
+    body = "".join(f"{pad}    {name}: {value};\n" for name, value in declarations)
+    return f"{pad}{selector} {{\n{body}{pad}}}"
+
+
+def _face_declarations(control):
+    face = face_of(control.font)
+    declarations = [
+        ("font-family", face.css_family),
+        ("font-weight", "700" if face.bold else "400"),
+        ("font-style", "italic" if face.italic else "normal"),
+        ("font-size", f"{max(control.font.pixel_size, NARROW_TEXT_PX)}px"),
+    ]
+    if control.colour:
+        declarations.append(("color", "rgb({}, {}, {})".format(*control.colour)))
+    if control.system_background in SYSTEM_BACKGROUNDS:
+        declarations.append(("background-color", SYSTEM_BACKGROUNDS[control.system_background]))
+    if control.cursor in CURSORS:
+        declarations.append(("cursor", CURSORS[control.cursor]))
+    return declarations
+
+
+def _header_crop(window, control, natural_size):
+    """Where the one-column layout's header shows the picture: at its own size, from the top of
+    what the designed window shows of it, centred across it."""
+    width, _ = natural_size
+    centre_x = window.client.width / 2 - control.geometry.x
+    return [("object-position", f"calc(50% + {width / 2 - centre_x:g}px) {min(control.geometry.y, 0)}px")]
+
+
+def _designed_box(window, control):
+    g = control.geometry
+    declarations = [("left", f"{g.x}px"), ("top", f"{g.y}px")]
+    if control.kind != "QLabel":
+        declarations += [("width", f"{g.width}px"), ("height", f"{g.height}px")]
+    if control.kind != "TPictureBox":
+        declarations.append(("font-size", f"{control.font.pixel_size}px"))
+    if control.kind == "QLabel":
+        declarations.append(("line-height", f"{line_height(face_of(control.font), control.font.pixel_size)}px"))
+    return declarations
+
+
+def _designed_window(window, designed_css):
+    frame = (window.outer.width - window.client.width) // 2
+    title_bar = window.outer.height - window.client.height - 2 * frame
+    rules = [
+        re.sub(r"\.window\b", f"#{window.name}", designed_css).strip(),
+        _rule(
+            f"#{window.name}",
+            [
+                ("--frame", f"{frame}px"),
+                ("--title-bar", f"{title_bar}px"),
+                ("--outer-height", f"{window.outer.height}px"),
+            ],
+        ),
+        _rule(
+            f"#{window.name}-client",
+            [("width", f"{window.client.width}px"), ("height", f"{window.client.height}px")],
+        ),
+    ]
+    rules += [_rule(f"#{window.name}-{c.name}", _designed_box(window, c)) for c in window.controls]
+    body = "\n".join("    " + line if line else line for line in "\n".join(rules).splitlines())
+    return f"@media {designed_query(window)} {{\n{body}\n}}"
+
+
+def window_rules(windows, designed_css, natural_sizes):
+    """natural_sizes: picture file name -> (width, height) of its drawing."""
+    rules = []
+    for window in windows:
+        for control in window.controls:
+            selector = f"#{window.name}-{control.name}"
+            if control.kind == "TPictureBox":
+                rules.append(_rule(selector, _header_crop(window, control, natural_sizes[picture_name(control)])))
+            else:
+                rules.append(_rule(selector, _face_declarations(control)))
+    rules += [_designed_window(window, designed_css) for window in windows]
+    return "\n".join(rules)
+
+
+def stylesheet(hand_written, faces, windows, designed_css, natural_sizes):
+    return "\n".join(
+        [
+            "/* Made by tools/web/make-site.py from web/style.css, web/designed.css and ui/*.ui. */",
+            font_faces(faces),
+            hand_written.strip(),
+            "/* The windows, from their definitions. */",
+            window_rules(windows, designed_css, natural_sizes),
+            "",
+        ]
+    )

@@ -1,0 +1,23 @@
+// The live region through which a screen reader hears a calculation's result lines while the
+// focus stays on the compute button, as Orca does on the desktop.
+
+const region = () => document.getElementById("Announcer");
+
+// Everything outside an open modal dialog is inert, and inert content is not spoken: the region
+// goes into each calculator when it opens, before anything is announced there.
+export function announceWithin(dialog) {
+    dialog.append(region());
+}
+
+// The region is emptied first and filled a moment later: a screen reader hears only a change,
+// and the same result computed twice must be heard twice. Within one task the two writes would
+// reach the accessibility tree as none.
+const refillDelayMs = 100;
+
+export function announce(text) {
+    const live = region();
+    live.textContent = "";
+    setTimeout(() => {
+        live.textContent = text;
+    }, refillDelayMs);
+}

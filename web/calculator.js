@@ -1,0 +1,137 @@
+// A calculator window (Form2 shot, Form3 bullet), one module for both: the module's calculator
+// decides what happens, the window gathers the fields' texts and carries out its actions.
+import { announce, announceWithin } from "./announcer.js";
+import { decimalSymbol } from "./decimal-symbol.js";
+import { showFailure, showInformation } from "./message-box.js";
+import { followLayout } from "./narrow-layout.js";
+import { ActionKind, loadModule } from "./velmor-module.js";
+
+const calculators = new Map(); // dialog id -> Promise of its Calculator
+
+// Opens a calculator as a modal dialog; the first opening makes it, once for the page's life.
+export async function openCalculator(id) {
+    if (!calculators.has(id)) calculators.set(id, makeCalculator(id));
+    try {
+        (await calculators.get(id)).show();
+    } catch (error) {
+        calculators.delete(id);
+        await showFailure(error.message);
+    }
+}
+
+async function makeCalculator(id) {
+    const calculator = new Calculator(document.getElementById(id), await loadModule());
+    await calculator.create();
+    return calculator;
+}
+
+class Calculator {
+    constructor(dialog, module) {
+        this.dialog = dialog;
+        this.module = module;
+        this.number = Number(dialog.id.replace("Form", ""));
+        this.edits = module.edits(this.number).map((name) => this.control(name));
+        this.resultLines = module.resultLines(this.number).map((name) => this.control(name));
+        this.button1 = this.control("Button1");
+        this.layout = followLayout(dialog);
+        // The control of this window that last had the focus: the compute button's focus
+        // arrives from another control only when it differs. A box closing, or the browser's
+        // window or tab coming back, gives the focus back to where it was, and nothing arrives.
+        this.lastFocused = null;
+        this.showing = false;
+        this.listen();
+    }
+
+    control(name) {
+        return document.getElementById(`${this.dialog.id}-${name}`);
+    }
+
+    listen() {
+        this.dialog.addEventListener("focusin", (event) => this.focusArrived(event.target));
+        // The desktop focuses a button when it is pressed, Safari not even when it is clicked:
+        // the page focuses it itself. The browser's own focusing on the press comes after, when
+        // the box the arrival may have opened has made the button inert, and would take the
+        // focus from the box: it is prevented (the click still comes).
+        this.button1.addEventListener("pointerdown", (event) => {
+            if (event.button !== 0 || document.activeElement === this.button1) return;
+            event.preventDefault();
+            this.button1.focus();
+        });
+        this.button1.addEventListener("click", () => this.handle("Button1Click"));
+        this.control("Button2").addEventListener("click", () => this.handle("Button2Click"));
+        this.control("close").addEventListener("click", () => this.dialog.close());
+    }
+
+    focusArrived(target) {
+        if (this.showing) return;
+        const arrived = target === this.button1 && this.lastFocused !== this.button1;
+        this.lastFocused = target;
+        if (arrived) this.handle("Button1Enter");
+    }
+
+    // FormCreate, run before the window first shows.
+    async create() {
+        await this.carryOut(this.module.open(this.number));
+    }
+
+    show() {
+        const target = this.lastFocused ?? this.dialog.querySelector(".client input, .client button");
+        announceWithin(this.dialog);
+        // Showing the window again puts the focus back where it was: no focus arrives there.
+        this.showing = true;
+        try {
+            this.dialog.showModal();
+            target.focus();
+        } finally {
+            this.showing = false;
+        }
+        this.lastFocused = target;
+    }
+
+    async handle(handler) {
+        const fieldTexts = this.edits.map((edit) => [edit.id.slice(this.dialog.id.length + 1), edit.value]);
+        const actions = this.module.event(this.number, handler, fieldTexts, decimalSymbol());
+        const completed = await this.carryOut(actions);
+        if (handler === "Button1Click" && completed) {
+            announce(
+                this.resultLines
+                    .map((line) => line.textContent)
+                    .filter((text) => text !== "")
+                    .join(" "),
+            );
+            this.layout.bringIntoView(this.resultLines.slice(0, 2));
+        }
+    }
+
+    // Carries out the actions in order, each box holding up the rest until it is closed, as on
+    // the desktop. Returns whether the handler ran to its end without a failure.
+    async carryOut(actions) {
+        let completed = true;
+        for (const action of actions) {
+            switch (action.kind) {
+                case ActionKind.setText:
+                    this.setText(this.control(action.control), action.text);
+                    break;
+                case ActionKind.setFontColour:
+                    this.control(action.control).style.color =
+                        `#${action.colour.toString(16).padStart(6, "0")}`;
+                    break;
+                case ActionKind.information:
+                    await showInformation(action.text);
+                    break;
+                case ActionKind.failure:
+                    await showFailure(action.text);
+                    completed = false;
+                    break;
+                default:
+                    throw new Error(`unknown action ${action.kind}`);
+            }
+        }
+        return completed;
+    }
+
+    setText(element, text) {
+        if (element instanceof HTMLInputElement) element.value = text;
+        else element.textContent = text;
+    }
+}

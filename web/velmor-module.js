@@ -1,0 +1,51 @@
+// The calculators' handlers, compiled with costing/ to WebAssembly (web/binding.cpp). The page
+// computes, reads, rounds and formats nothing itself: it hands the module each event with the
+// fields' texts and carries out the actions the module records.
+
+let loading = null;
+
+// Loads the module once (again after a failure); the chooser never waits for it.
+export function loadModule() {
+    loading ??= import("./velmor.mjs")
+        .then((imported) => imported.default())
+        .then(wrap)
+        .catch((error) => {
+            loading = null;
+            throw error;
+        });
+    return loading;
+}
+
+export const ActionKind = Object.freeze({ setText: 0, setFontColour: 1, information: 2, failure: 3 });
+
+function wrap(module) {
+    const velmorOpen = module.cwrap("velmor_open", "number", ["number"]);
+    const setText = module.cwrap("velmor_set_text", null, ["number", "string", "string"]);
+    const velmorEvent = module.cwrap("velmor_event", "number", ["number", "string", "string"]);
+    const kind = module.cwrap("velmor_action_kind", "number", ["number"]);
+    const control = module.cwrap("velmor_action_control", "string", ["number"]);
+    const text = module.cwrap("velmor_action_text", "string", ["number"]);
+    const colour = module.cwrap("velmor_action_colour", "number", ["number"]);
+    const resultLines = module.cwrap("velmor_result_lines", "string", ["number"]);
+    const edits = module.cwrap("velmor_edits", "string", ["number"]);
+
+    // The module keeps only the last event's record: read it whole before a box lets the user
+    // start another.
+    const recorded = (count) =>
+        Array.from({ length: count }, (_, i) => ({
+            kind: kind(i),
+            control: control(i),
+            text: text(i),
+            colour: colour(i),
+        }));
+
+    return {
+        edits: (window) => edits(window).split(" "),
+        resultLines: (window) => resultLines(window).split(" "),
+        open: (window) => recorded(velmorOpen(window)),
+        event(window, handler, fieldTexts, decimalSymbol) {
+            for (const [edit, fieldText] of fieldTexts) setText(window, edit, fieldText);
+            return recorded(velmorEvent(window, handler, decimalSymbol));
+        },
+    };
+}
