@@ -26,6 +26,7 @@ import stylesheet  # noqa: E402
 from ui_definition import read_windows  # noqa: E402
 
 MODULE_FILES = ["velmor.mjs", "velmor.wasm"]
+ENTRY = "main.js"  # the page's script, as web/index.html names it
 
 
 def application_title(root: Path):
@@ -75,8 +76,9 @@ def build(root: Path, out: Path):
     with tempfile.TemporaryDirectory() as work:
         written += [icon.name for icon in pictures.write_icons(root / "art" / "icon.svg", out, Path(work))]
 
+    imported = sorted(offline.module_graph(out, ENTRY) - {ENTRY})
     html = page.write_page(
-        (web / "index.html").read_text(encoding="utf-8"), windows, application_title(root), preloaded
+        (web / "index.html").read_text(encoding="utf-8"), windows, application_title(root), preloaded, imported
     )
     (out / "index.html").write_text(html, encoding="utf-8")
     written.append("index.html")

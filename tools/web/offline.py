@@ -40,7 +40,8 @@ _STATIC_IMPORT = re.compile(r'^(?:import|export)\b[^;]*?from\s+"(\./[^"]+)"|^imp
 _REFERENCED = re.compile(r'<(?:link|script)\b[^>]*?\b(?:href|src)="([^"]+)"')
 
 
-def _module_graph(out_folder: Path, entry):
+def module_graph(out_folder: Path, entry):
+    """The script entry and every module it imports statically, directly or not."""
     seen, pending = set(), [entry]
     while pending:
         name = pending.pop()
@@ -62,7 +63,7 @@ def chooser_needs(out_folder: Path, chooser_picture):
         if name.endswith((".css", ".woff2")):
             needed.add(name)
         elif name.endswith(".js"):
-            needed |= _module_graph(out_folder, name)
+            needed |= module_graph(out_folder, name)
     return needed
 
 

@@ -146,17 +146,18 @@ def _indented(block, spaces):
     return "\n".join((" " * spaces + line) if line else line for line in block.splitlines())
 
 
-def preload_links(font_files):
-    return "\n".join(
-        f'<link rel="preload" href="{name}" as="font" type="font/woff2" crossorigin />' for name in font_files
-    )
+def preload_links(font_files, modules):
+    """The chooser's faces, and the modules the entry imports: without these, each level of
+    imports would wait for the one above it."""
+    fonts = [f'<link rel="preload" href="{name}" as="font" type="font/woff2" crossorigin />' for name in font_files]
+    return "\n".join(fonts + [f'<link rel="modulepreload" href="{name}" />' for name in modules])
 
 
-def write_page(template, windows, application_title, preloaded_fonts):
+def write_page(template, windows, application_title, preloaded_fonts, preloaded_modules):
     chooser, *calculators = windows
     return Template(template).substitute(
         title=escape(chooser.title, quote=False),
         application_title=escape(application_title, quote=False),
-        preloads=_indented(preload_links(preloaded_fonts), 8).lstrip(),
+        preloads=_indented(preload_links(preloaded_fonts, preloaded_modules), 8).lstrip(),
         windows=_indented("\n".join([chooser_html(chooser)] + [calculator_html(w) for w in calculators]), 8).lstrip(),
     )
