@@ -13,11 +13,14 @@ and names, so the subsets are called Velmor Serif and Velmor Sans throughout.
 from dataclasses import dataclass
 from pathlib import Path
 import re
+import textwrap
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
 FONT_FOLDER = Path("/usr/share/fonts/truetype/liberation")
+FONT_LICENCE = Path("/usr/share/doc/fonts-liberation/copyright")
+GPL_2 = Path("/usr/share/common-licenses/GPL-2")
 
 # The designed families and the stand-ins that show them.
 STAND_INS = {"Times New Roman": "Serif", "MS Sans Serif": "Sans"}
@@ -152,3 +155,24 @@ def line_height(face, pixel_size):
     units = metrics["head"].unitsPerEm
     hhea = metrics["hhea"]
     return round(hhea.ascent * pixel_size / units) + round(-hhea.descent * pixel_size / units)
+
+
+def write_licence(faces, out_folder):
+    """The faces' licence beside them: Liberation's terms (the GPL v2 with its font exception), and
+    what was changed, which those terms ask for with a modified version."""
+    sources = ", ".join(sorted(face.source.name for face in faces))
+    notice = textwrap.fill(
+        "The faces in this folder are subsets of the Liberation fonts 1.07 as Debian's package "
+        f"fonts-liberation installs them ({sources}): only the characters this page shows are kept, "
+        "the hinting instructions are dropped, and the faces are renamed Velmor Serif and Velmor "
+        "Sans, as the licence below asks of a modified version. They are made from the installed "
+        "fonts by tools/web/fonts.py, in this program's source; the fonts' own source is Debian's "
+        "source package fonts-liberation.",
+        width=80,
+    )
+    target = out_folder / "fonts" / "LICENSE.txt"
+    target.write_text(
+        notice + "\n\n" + FONT_LICENCE.read_text(encoding="utf-8") + "\n\n" + GPL_2.read_text(encoding="utf-8"),
+        encoding="utf-8",
+    )
+    return target

@@ -58,6 +58,7 @@ def build(root: Path, out: Path):
     characters = fonts.faces_and_characters(windows, fonts.runtime_texts([root / "costing", root / "calculators"]))
     for face, wanted in characters.items():
         written.append(fonts.write_subset(face, wanted, out).relative_to(out).as_posix())
+    written.append(fonts.write_licence(characters.keys(), out).relative_to(out).as_posix())
     chooser_faces = {fonts.face_of(c.font) for c in windows[0].controls if c.kind != "TPictureBox"}
     preloaded = sorted(face.file_name for face in chooser_faces | {fonts.CHROME_FACE})
 
