@@ -7,14 +7,29 @@ import { loadModule } from "./velmor-module.js";
 startChooser();
 startMessageBox();
 
+let prepared = false;
+
+// The module and the calculators' faces, so that a calculator opens whole at once: fetched when
+// the user reaches for a chooser button, or when the loaded page leaves the browser idle.
+function prepareCalculators() {
+    if (prepared) return;
+    prepared = true;
+    // A failure to load shows when a calculator is opened, which asks again.
+    loadModule().catch(() => {});
+    for (const face of document.fonts) face.load().catch(() => {});
+}
+
+for (const button of document.querySelectorAll("#Form1 button")) {
+    button.addEventListener("pointerenter", prepareCalculators, { once: true });
+    button.addEventListener("focus", prepareCalculators, { once: true });
+}
+
 window.addEventListener(
     "load",
     () => {
         keepOfflineCopy();
-        // A failure to load shows when a calculator is opened, which asks again.
-        loadModule().catch(() => {});
-        // Faces the calculators use, so that they open with their text in place.
-        for (const face of document.fonts) face.load().catch(() => {});
+        // Safari has no requestIdleCallback.
+        (window.requestIdleCallback ?? setTimeout)(prepareCalculators);
     },
     { once: true },
 );
