@@ -1,5 +1,7 @@
 #include "WindowConventions.h"
 
+#include "WindowPlacement.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
@@ -152,7 +154,7 @@ void UseDesignedApplicationFont()
 
 void ApplyWindowDefinition(QWidget* window)
 {
-    window->move(window->property("outerGeometry").toRect().topLeft());
+    GiveDesignedPlace(window);
     UseDesignedFont(window);
     UsePictureTextColours(window);
     for (QWidget* child : window->findChildren<QWidget*>()) {

@@ -23,10 +23,11 @@ QFont DesignedFont(QFont font);
 // so no other face is loaded just to be replaced, and message boxes speak in it too.
 void UseDesignedApplicationFont();
 
-// Moves the window to its designed position; lets its buttons answer Enter; gives every
-// control its designed font, labels and edits text in clWindowText, edits marked
-// systemBackground=clInfoBk that background (both fixed light colours, as the window's picture
-// is, whatever the desktop's theme), and every label the size of its text.
+// Gives the window its designed place, fitted to the screen at its first showing
+// (WindowPlacement.h); lets its buttons answer Enter; gives every control its designed font,
+// labels and edits text in clWindowText, edits marked systemBackground=clInfoBk that background
+// (both fixed light colours, as the window's picture is, whatever the desktop's theme), and every
+// label the size of its text.
 void ApplyWindowDefinition(QWidget* window);
 
 enum class TBorderStyle {
