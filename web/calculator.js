@@ -10,13 +10,25 @@ const calculators = new Map(); // dialog id -> Promise of its Calculator
 
 // Opens a calculator as a modal dialog; the first opening makes it, once for the page's life.
 export async function openCalculator(id) {
-    if (!calculators.has(id)) calculators.set(id, makeCalculator(id));
+    let calculator;
     try {
-        (await calculators.get(id)).show();
+        calculator = await calculatorFor(id);
     } catch (error) {
-        calculators.delete(id);
+        // The module could not be loaded (offline before the first visit finished, say).
         await showFailure(error.message);
+        return;
     }
+    calculator.show();
+}
+
+function calculatorFor(id) {
+    if (!calculators.has(id)) {
+        const made = makeCalculator(id);
+        // The next opening tries again.
+        made.catch(() => calculators.delete(id));
+        calculators.set(id, made);
+    }
+    return calculators.get(id);
 }
 
 async function makeCalculator(id) {
@@ -33,6 +45,7 @@ class Calculator {
         this.edits = module.edits(this.number).map((name) => this.control(name));
         this.resultLines = module.resultLines(this.number).map((name) => this.control(name));
         this.button1 = this.control("Button1");
+        this.client = this.control("client");
         this.layout = followLayout(dialog);
         // The control of this window that last had the focus: the compute button's focus
         // arrives from another control only when it differs. A box closing, or the browser's
@@ -63,7 +76,8 @@ class Calculator {
     }
 
     focusArrived(target) {
-        if (this.showing) return;
+        // The title bar's close button is no control of the window.
+        if (this.showing || !this.client.contains(target)) return;
         const arrived = target === this.button1 && this.lastFocused !== this.button1;
         this.lastFocused = target;
         if (arrived) this.handle("Button1Enter");
@@ -75,6 +89,8 @@ class Calculator {
     }
 
     show() {
+        // A second click on the chooser's button may come before the first opening is done.
+        if (this.dialog.open) return;
         const target = this.lastFocused ?? this.dialog.querySelector(".client input, .client button");
         announceWithin(this.dialog);
         // Showing the window again puts the focus back where it was: no focus arrives there.
