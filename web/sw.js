@@ -4,8 +4,11 @@
 const version = "unbuilt";
 const files = [];
 
-const cacheName = `velmor-${version}`;
+// The origin may serve other sites beside this one (a user's pages on a shared host), and other
+// copies of this one at other paths: each copy keeps and deletes only its own caches.
 const scope = new URL(self.registration.scope);
+const cachePrefix = `velmor ${scope.pathname} `;
+const cacheName = cachePrefix + version;
 
 self.addEventListener("install", (event) => {
     // cache: "reload" fetches past the HTTP cache, which may still hold the last deployment's files.
@@ -22,9 +25,8 @@ self.addEventListener("activate", (event) => {
     event.waitUntil(
         caches
             .keys()
-            .then((names) =>
-                Promise.all(names.filter((name) => name !== cacheName).map((name) => caches.delete(name))),
-            )
+            .then((names) => names.filter((name) => name.startsWith(cachePrefix) && name !== cacheName))
+            .then((old) => Promise.all(old.map((name) => caches.delete(name))))
             .then(() => self.clients.claim()),
     );
 });

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-tools/install-missing.sh cmake ninja-build emscripten nodejs python3 python3-fonttools python3-brotli \
+tools/install-missing.sh cmake ninja-build emscripten python3 python3-fonttools python3-brotli \
     fonts-liberation librsvg2-bin
 
 cmake --preset web >/dev/null
