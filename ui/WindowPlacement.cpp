@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -65,11 +66,15 @@ private:
         if (!screen)
             screen = window_->screen();
         const QRect fitted = FittedPlace(frame, screen->availableGeometry());
-        // A move of a shown window places its frame's top-left corner where the window system
-        // knows the frame, and the window's own corner where it does not: an X11 window
-        // manager then puts the frame there, as the window asks for north-west gravity.
-        if (fitted.topLeft() != designed.topLeft())
-            window_->move(fitted.topLeft());
+        if (fitted.topLeft() == designed.topLeft())
+            return;
+        window_->move(fitted.topLeft());
+        // Once the native window is made, QWidget::move asks for a place of the window's own
+        // area, and Qt's X11 window then asks the window manager, when it is mapped, to put the
+        // window itself there and its title bar above, off the screen at the top edge. Placing
+        // the frame, as a move before the native window was made does, keeps the title bar in.
+        if (QWindow* native = window_->windowHandle())
+            native->setFramePosition(fitted.topLeft());
     }
 
     QWidget* window_;
