@@ -9,8 +9,9 @@ startMessageBox();
 
 let prepared = false;
 
-// The module and the calculators' faces, so that a calculator opens whole at once: fetched when
-// the user reaches for a chooser button, or when the loaded page leaves the browser idle.
+// The module and the calculators' faces, fetched and compiled when the user reaches for a chooser
+// button (a pointer over it, a finger on it, the keyboard's focus), so that the chooser itself
+// does no work beyond showing itself and a calculator opens whole at once.
 function prepareCalculators() {
     if (prepared) return;
     prepared = true;
@@ -24,12 +25,4 @@ for (const button of document.querySelectorAll("#Form1 button")) {
     button.addEventListener("focus", prepareCalculators, { once: true });
 }
 
-window.addEventListener(
-    "load",
-    () => {
-        keepOfflineCopy();
-        // Safari has no requestIdleCallback.
-        (window.requestIdleCallback ?? setTimeout)(prepareCalculators);
-    },
-    { once: true },
-);
+window.addEventListener("load", keepOfflineCopy, { once: true });

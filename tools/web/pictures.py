@@ -40,12 +40,12 @@ def write_drawing(drawing: Path, out_folder: Path):
 
 
 def _square_icon(icon: Path, share):
-    """art/icon.svg (a tall tile) centred on a square of its own ground colour, the drawing taking
+    """art/icon.svg (a tall tile) centred on a square of its own ground gradient, the drawing taking
     `share` of the square's height; a maskable icon keeps it inside the middle circle that every
     mask shape leaves whole."""
     width, height = natural_size(icon)
     side = height / share
-    inner = served_drawing_of_icon(icon.read_text(encoding="utf-8"))
+    inner = _nested_icon(icon.read_text(encoding="utf-8"))
     inner = inner.replace(
         "<svg ",
         f'<svg x="{(side - width) / 2:g}" y="{(side - height) / 2:g}" ',
@@ -59,7 +59,8 @@ def _square_icon(icon: Path, share):
     )
 
 
-def served_drawing_of_icon(text):
+def _nested_icon(text):
+    """The icon's drawing as an <svg> element to nest in another."""
     text = _COMMENT.sub("", text)
     text = re.sub(r"<\?xml[^>]*\?>", "", text)
     return "\n".join(line.strip() for line in text.splitlines() if line.strip())
@@ -74,13 +75,6 @@ def _ground_gradient(icon: Path, new_id):
         for stop in gradient.findall(f"{SVG}stop")
     )
     return f'<linearGradient id="{new_id}" x1="0" y1="0" x2="0" y2="1">{stops}</linearGradient>'
-
-
-def ground_colour(icon: Path):
-    """The last stop of the icon's ground gradient: the colour its tile fades to."""
-    root = ElementTree.parse(icon).getroot()
-    gradient = root.find(f".//{SVG}linearGradient[@id='ground-shade']")
-    return gradient.findall(f"{SVG}stop")[-1].get("stop-color")
 
 
 # name -> (pixel size, share of the height the drawing takes)
@@ -105,7 +99,4 @@ def write_icons(icon: Path, out_folder: Path, work_folder: Path):
             check=True,
         )
         written.append(target)
-    favicon = out_folder / "icon.svg"
-    favicon.write_text(served_drawing_of_icon(icon.read_text(encoding="utf-8")) + "\n", encoding="utf-8")
-    written.append(favicon)
     return written
