@@ -137,7 +137,9 @@ def write_subset(face, characters, out_folder):
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14, 16, 17]
     options.notdef_outline = True
     options.drop_tables += ["FFTM"]  # FontForge's timestamps
-    font = TTFont(face.source)
+    # The same faces give the same files, hence the same site version: no new deployment for
+    # users to fetch when nothing changed.
+    font = TTFont(face.source, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(characters))
     subsetter.subset(font)

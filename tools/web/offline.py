@@ -72,13 +72,12 @@ def report(out_folder: Path, files, chooser_picture, module_files):
         return sum(gzip_size(out_folder / name) for name in names)
 
     critical = chooser_needs(out_folder, chooser_picture)
-    everything = set(files)
-    # A first visit loads what the page needs, then the service worker fetches every file again
-    # past the HTTP cache.
-    first_visit = total(critical | set(module_files)) + total(everything)
+    site = total(files)
+    # A first visit loads what the page uses, then the service worker fetches every file again
+    # past the HTTP cache: at most the site twice.
     return [
         f"chooser needs {len(critical)} files, {total(critical) / 1024:.1f} KB gzip",
         f"module {total(module_files) / 1024:.1f} KB gzip",
-        f"site {len(everything)} files, {total(everything) / 1024:.1f} KB gzip",
-        f"first visit with its offline copy at most {first_visit / 1024:.1f} KB gzip",
+        f"site {len(files)} files, {site / 1024:.1f} KB gzip",
+        f"first visit with its offline copy at most {2 * site / 1024:.1f} KB gzip",
     ]
