@@ -115,7 +115,7 @@ class Calculator {
                     .filter((text) => text !== "")
                     .join(" "),
             );
-            this.layout.bringIntoView(this.resultLines.slice(0, 2));
+            this.layout.bringIntoView(this.resultLines);
         }
     }
 

@@ -17,7 +17,7 @@ export function followLayout(windowElement) {
     arrange();
     query.addEventListener("change", arrange);
     return {
-        // After a calculation a phone shows its result and verdict, whatever the keyboard hid.
+        // After a calculation a phone shows its result lines, wherever the column was scrolled.
         bringIntoView(elements) {
             if (query.matches) return;
             for (const element of [...elements].reverse()) element.scrollIntoView({ block: "nearest" });
