@@ -83,9 +83,14 @@ class Calculator {
         if (arrived) this.handle("Button1Enter");
     }
 
-    // FormCreate, run before the window first shows.
+    // FormCreate, run before the window first shows, which waits for its picture and faces too:
+    // the window appears whole, as on the desktop. The picture is lazy until then, so that the
+    // chooser does not wait for it.
     async create() {
         await this.carryOut(this.module.open(this.number));
+        const picture = this.client.querySelector(".picture");
+        picture.loading = "eager";
+        await Promise.allSettled([picture.decode(), ...[...document.fonts].map((face) => face.load())]);
     }
 
     show() {
