@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <version>
 
 namespace costing {
 namespace {
@@ -27,9 +29,17 @@ TRoundedDigits RoundToSignificantDigits(double magnitude)
     std::frexp(magnitude, &binaryExponent);
     const int fractionDigits = std::clamp(53 - binaryExponent, 0, 1074);
     char exact[1100];
+#ifdef __cpp_lib_to_chars
     const auto written
         = std::to_chars(exact, std::end(exact), magnitude, std::chars_format::fixed, fractionDigits);
     const std::string_view text(exact, static_cast<std::size_t>(written.ptr - exact));
+#else
+    // No floating-point to_chars in this standard library (libc++ 13, in Debian's emscripten for
+    // the web page). Its C library is musl, whose printf writes the same exact digits when asked
+    // for that many, with a point in every locale; the money text tests run there under Node.
+    const int written = std::snprintf(exact, sizeof exact, "%.*f", fractionDigits, magnitude);
+    const std::string_view text(exact, static_cast<std::size_t>(written));
+#endif
 
     const std::size_t point = std::min(text.find('.'), text.size());
     std::string all(text.substr(0, point));
