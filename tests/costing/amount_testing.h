@@ -89,7 +89,9 @@ inline testing::AssertionResult SameAmount(
 // ("C"). glibc rounds correctly in every format, MinGW-w64 away from the subnormals.
 inline double LibraryReading(const char* text, double) { return std::strtod(text, nullptr); }
 inline long double LibraryReading(const char* text, long double) { return std::strtold(text, nullptr); }
-#ifdef __FLOAT128__
+// __float128 is read by glibc alone: WebAssembly's C library (musl) knows the type but has no
+// strtof128, and there Amount is long double.
+#if defined(__FLOAT128__) && defined(__GLIBC__)
 inline __float128 LibraryReading(const char* text, __float128) { return strtof128(text, nullptr); }
 #endif
 inline Amount LibraryReading(const std::string& text) { return LibraryReading(text.c_str(), Amount {}); }

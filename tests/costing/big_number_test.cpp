@@ -64,7 +64,8 @@ TEST(BigNumber, PowerOfFiveIsFiveMultipliedThatManyTimes)
 {
     TBigNumber expected = FromLimbs({1});
     std::uint64_t exponent = 0;
-    for (const std::uint64_t wanted : {0, 1, 2, 3, 13, 14, 255, 256, 257, 4951, 4952, 16472, 32767}) {
+    const std::uint64_t kExponents[] = {0, 1, 2, 3, 13, 14, 255, 256, 257, 4951, 4952, 16472, 32767};
+    for (const std::uint64_t wanted : kExponents) {
         for (; exponent < wanted; ++exponent)
             expected.MultiplyAdd(5, 0);
         EXPECT_EQ(TBigNumber::PowerOfFive(exponent), expected) << "5^" << exponent;

@@ -30,7 +30,7 @@ TEST(AmountFormat, IsTheWidestTheMachineHas)
 #if defined(__x86_64__) || defined(__i386__)
     constexpr int kWidest = 64;
 #elif defined(__aarch64__) || defined(__s390x__) || defined(__riscv) || defined(__powerpc64__)               \
-    || (defined(__mips__) && defined(__LP64__))
+    || (defined(__mips__) && defined(__LP64__)) || defined(__wasm__)
     constexpr int kWidest = 113;
 #elif defined(__arm__) || defined(__mips__)
     constexpr int kWidest = 53;
