@@ -2,8 +2,8 @@
 // (strtold, strtod or strtof128), which rounds correctly for any number of digits: both must
 // give the same value, or both overflow. The texts crowd where reading is hard: subnormals,
 // exact ties and the texts just beside them, the ends of the range, long digit strings, leading
-// and trailing zeros, written exponents, both separators. Built only where glibc is (see
-// CMakeLists.txt).
+// and trailing zeros, written exponents, both separators. Built only where glibc is, or musl,
+// emscripten's C library, which also rounds correctly (see CMakeLists.txt).
 #include "amount_testing.h"
 #include "costing.h"
 #include "exact_decimal.h"
@@ -19,8 +19,8 @@
 #include <string>
 #include <utility>
 
-#ifndef __GLIBC__
-#error "glibc's correctly rounded conversions are the reference here"
+#if !defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#error "glibc's or musl's correctly rounded conversions are the reference here"
 #endif
 
 using exact_decimal::TDecimalNumber;
