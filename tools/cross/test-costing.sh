@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Cross-builds the costing library and its tests for other Debian architectures and runs them
-# under qemu-user, then prints one line per architecture: Amount's format, the tests passed (and
-# any skipped, with the reason), and whether the worked examples cost 7,9 and 17 roubles.
+# under qemu-user, and for WebAssembly (wasm32, the web page's, with Debian's emscripten) under
+# Node; then prints one line per architecture: Amount's format, the tests passed (and any
+# skipped, with the reason), and whether the worked examples cost 7,9 and 17 roubles.
 #   tools/cross/test-costing.sh [ARCH...]    default: every architecture below
 # Each architecture is a preset "costing-ARCH" (CMakePresets.json), built in build-cross/.
 # GoogleTest is built for each once per machine (tools/cross/build-gtest.sh). Under emulation the
-# check against the C library reads VELMOR_PROPERTY_TEXTS texts (default here 200000) in place of
-# a million.
+# check against the C library reads VELMOR_PROPERTY_TEXTS texts in place of a million: by default
+# 200000 under qemu-user, and 20000 under Node, where musl's reading of the longest texts is
+# slow (20000 take about 35 s of one core there).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-all=(arm64 armhf armel ppc64el s390x mips64el mipsel riscv64 i386)
+all=(arm64 armhf armel ppc64el s390x mips64el mipsel riscv64 i386 wasm32)
 arches=("$@")
 ((${#arches[@]})) || arches=("${all[@]}")
-export VELMOR_PROPERTY_TEXTS=${VELMOR_PROPERTY_TEXTS:-200000}
 
 # preset_value ARCH VARIABLE -> the preset's cache variable
 preset_value() {
@@ -26,16 +27,24 @@ tools/install-missing.sh python3 cmake ninja-build qemu-user googletest
 summary=()
 failed=0
 for arch in "${arches[@]}"; do
-    compiler=$(preset_value "$arch" CMAKE_CXX_COMPILER)
-    triplet=${compiler%-g++}
+    if [[ $arch == wasm32 ]]; then
+        triplet=wasm32-unknown-emscripten
+        compiler_package=emscripten
+        texts=${VELMOR_PROPERTY_TEXTS:-20000}
+    else
+        compiler=$(preset_value "$arch" CMAKE_CXX_COMPILER)
+        triplet=${compiler%-g++}
+        compiler_package=g++-$triplet
+        texts=${VELMOR_PROPERTY_TEXTS:-200000}
+    fi
     printf '\n=== %s (%s)\n' "$arch" "$triplet"
-    tools/install-missing.sh "g++-$triplet"
+    tools/install-missing.sh "$compiler_package"
     gtest=$(tools/cross/build-gtest.sh "$triplet")
     cmake --preset "costing-$arch" --no-warn-unused-cli -DCMAKE_PREFIX_PATH="$gtest" \
         -DVELMOR_WERROR="${VELMOR_WERROR:-OFF}" >/dev/null
     cmake --build --preset "costing-$arch" -j"$(nproc)"
     log=build-cross/costing-$arch/tests.log
-    if ctest --preset "costing-$arch" -j"$(nproc)" >"$log" 2>&1; then
+    if VELMOR_PROPERTY_TEXTS=$texts ctest --preset "costing-$arch" -j"$(nproc)" >"$log" 2>&1; then
         outcome=passed
     else
         outcome=FAILED
