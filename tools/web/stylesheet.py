@@ -91,8 +91,9 @@ def _designed_window(window, designed_css):
         _rule(
             f"#{window.name}",
             [
-                ("--frame", f"{frame}px"),
-                ("--title-bar", f"{title_bar}px"),
+                ("--frame-width", f"{frame}px"),
+                ("--title-bar-height", f"{title_bar}px"),
+                ("--outer-width", f"{window.outer.width}px"),
                 ("--outer-height", f"{window.outer.height}px"),
             ],
         ),
