@@ -173,8 +173,6 @@ def write_licence(faces, out_folder):
         width=80,
     )
     target = out_folder / "fonts" / "LICENSE.txt"
-    target.write_text(
-        notice + "\n\n" + FONT_LICENCE.read_text(encoding="utf-8") + "\n\n" + GPL_2.read_text(encoding="utf-8"),
-        encoding="utf-8",
-    )
+    parts = [notice, FONT_LICENCE.read_text(encoding="utf-8"), GPL_2.read_text(encoding="utf-8")]
+    target.write_text("\n\n".join(parts), encoding="utf-8")
     return target

@@ -55,7 +55,8 @@ def build(root: Path, out: Path):
         natural_sizes[drawing.name] = pictures.natural_size(drawing)
         written.append(pictures.write_drawing(drawing, out).name)
 
-    characters = fonts.faces_and_characters(windows, fonts.runtime_texts([root / "costing", root / "calculators"]))
+    runtime = fonts.runtime_texts([root / "costing", root / "calculators"])
+    characters = fonts.faces_and_characters(windows, runtime)
     for face, wanted in characters.items():
         written.append(fonts.write_subset(face, wanted, out).relative_to(out).as_posix())
     written.append(fonts.write_licence(characters.keys(), out).relative_to(out).as_posix())
@@ -78,9 +79,8 @@ def build(root: Path, out: Path):
         written += [icon.name for icon in pictures.write_icons(root / "art" / "icon.svg", out, Path(work))]
 
     imported = sorted(offline.module_graph(out, ENTRY) - {ENTRY})
-    html = page.write_page(
-        (web / "index.html").read_text(encoding="utf-8"), windows, application_title(root), preloaded, imported
-    )
+    template = (web / "index.html").read_text(encoding="utf-8")
+    html = page.write_page(template, windows, application_title(root), preloaded, imported)
     (out / "index.html").write_text(html, encoding="utf-8")
     written.append("index.html")
 

@@ -66,7 +66,8 @@ def _edit(window, control):
 
 
 def _button(window, control):
-    return f'<button id="{_id(window, control)}" class="button" type="button">{escape(control.text, quote=False)}</button>'
+    text = escape(control.text, quote=False)
+    return f'<button id="{_id(window, control)}" class="button" type="button">{text}</button>'
 
 
 def _picture(window, control, lazy):
@@ -107,12 +108,16 @@ def _client(window, indent, lazy_picture):
     )
 
 
+def _title(window):
+    return escape(window.title, quote=False)
+
+
 def chooser_html(window):
     return "\n".join(
         [
             f'<main id="{window.name}" class="window" aria-labelledby="{window.name}-caption">',
             '    <div class="title-bar">',
-            f'        <h1 id="{window.name}-caption" class="caption">{escape(window.title, quote=False)}</h1>',
+            f'        <h1 id="{window.name}-caption" class="caption">{_title(window)}</h1>',
             "    </div>",
             _client(window, 4, lazy_picture=False),
             "</main>",
@@ -132,7 +137,7 @@ def calculator_html(window):
             f'<dialog id="{window.name}" class="window" aria-labelledby="{window.name}-caption"'
             f' data-designed-query="{designed_query(window)}">',
             '    <div class="title-bar">',
-            f'        <h2 id="{window.name}-caption" class="caption">{escape(window.title, quote=False)}</h2>',
+            f'        <h2 id="{window.name}-caption" class="caption">{_title(window)}</h2>',
             f'        <button id="{window.name}-close" class="close" type="button" tabindex="-1"'
             f' aria-label="Закрыть">{CLOSE_ICON}</button>',
             "    </div>",
@@ -149,15 +154,20 @@ def _indented(block, spaces):
 def preload_links(font_files, modules):
     """The chooser's faces, and the modules the entry imports: without these, each level of
     imports would wait for the one above it."""
-    fonts = [f'<link rel="preload" href="{name}" as="font" type="font/woff2" crossorigin />' for name in font_files]
+    fonts = [
+        f'<link rel="preload" href="{name}" as="font" type="font/woff2" crossorigin />' for name in font_files
+    ]
     return "\n".join(fonts + [f'<link rel="modulepreload" href="{name}" />' for name in modules])
 
 
 def write_page(template, windows, application_title, preloaded_fonts, preloaded_modules):
+    """web/index.html with the windows, the title and the preloads put in; the placeholders stand
+    eight spaces in, where the blocks go."""
     chooser, *calculators = windows
+    blocks = "\n".join([chooser_html(chooser)] + [calculator_html(window) for window in calculators])
     return Template(template).substitute(
-        title=escape(chooser.title, quote=False),
+        title=_title(chooser),
         application_title=escape(application_title, quote=False),
         preloads=_indented(preload_links(preloaded_fonts, preloaded_modules), 8).lstrip(),
-        windows=_indented("\n".join([chooser_html(chooser)] + [calculator_html(w) for w in calculators]), 8).lstrip(),
+        windows=_indented(blocks, 8).lstrip(),
     )

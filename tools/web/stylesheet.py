@@ -79,7 +79,8 @@ def _designed_box(window, control):
     if control.kind != "TPictureBox":
         declarations.append(("font-size", f"{control.font.pixel_size}px"))
     if control.kind == "QLabel":
-        declarations.append(("line-height", f"{line_height(face_of(control.font), control.font.pixel_size)}px"))
+        height = line_height(face_of(control.font), control.font.pixel_size)
+        declarations.append(("line-height", f"{height}px"))
     return declarations
 
 
@@ -114,7 +115,8 @@ def window_rules(windows, designed_css, natural_sizes):
         for control in window.controls:
             selector = f"#{window.name}-{control.name}"
             if control.kind == "TPictureBox":
-                rules.append(_rule(selector, _header_crop(window, control, natural_sizes[picture_name(control)])))
+                natural_size = natural_sizes[picture_name(control)]
+                rules.append(_rule(selector, _header_crop(window, control, natural_size)))
             else:
                 rules.append(_rule(selector, _face_declarations(control)))
     rules += [_designed_window(window, designed_css) for window in windows]
