@@ -13,11 +13,14 @@ export function announceWithin(dialog) {
 // and the same result computed twice must be heard twice. Within one task the two writes would
 // reach the accessibility tree as none.
 const refillDelayMs = 100;
+let pendingRefill = null;
 
 export function announce(text) {
     const live = region();
     live.textContent = "";
-    setTimeout(() => {
+    // A calculation within the delay of the last one is heard instead of it.
+    clearTimeout(pendingRefill);
+    pendingRefill = setTimeout(() => {
         live.textContent = text;
     }, refillDelayMs);
 }

@@ -39,13 +39,14 @@ function wrap(module) {
             colour: colour(i),
         }));
 
+    // A window is named by its unit's number: 2 the shot calculator, 3 the bullet one.
     return {
-        edits: (window) => edits(window).split(" "),
-        resultLines: (window) => resultLines(window).split(" "),
-        open: (window) => recorded(velmorOpen(window)),
-        event(window, handler, fieldTexts, decimalSymbol) {
-            for (const [edit, fieldText] of fieldTexts) setText(window, edit, fieldText);
-            return recorded(velmorEvent(window, handler, decimalSymbol));
+        edits: (unit) => edits(unit).split(" "),
+        resultLines: (unit) => resultLines(unit).split(" "),
+        open: (unit) => recorded(velmorOpen(unit)),
+        event(unit, handler, fieldTexts, decimalSymbol) {
+            for (const [edit, fieldText] of fieldTexts) setText(unit, edit, fieldText);
+            return recorded(velmorEvent(unit, handler, decimalSymbol));
         },
     };
 }
