@@ -9,12 +9,16 @@ the panels' struts, from _NET_WORKAREA), or not at its designed place where the 
 fits there. Run on an X server of its own (run-placement-check.sh).
 
     placement_check.py [--wm openbox] [--panel PIXELS] [--monitors] [--dpi DPI]
-                       [--screenshots DIR] --label LABEL -- PROGRAM...
+                       [--place-tolerance PIXELS] [--screenshots DIR] --label LABEL -- PROGRAM...
 
 --panel: a dock at the bottom of the screen reserving that many pixels (_NET_WM_STRUT_PARTIAL);
 --monitors: two RandR monitors on a 2304 x 1080 screen, the primary (1024,0) 1280 x 1080 and a
 second one (0,312) 1024 x 768, as a laptop beside a taller monitor, bottoms aligned;
---dpi: Xft.dpi in the X resources, as a desktop sets it for its scale (192 for 200 %)."""
+--dpi: Xft.dpi in the X resources, as a desktop sets it for its scale (192 for 200 %);
+--place-tolerance: how far a frame may stand from its designed place and count as there. The
+Windows program under Wine needs a few pixels: Qt places the Windows frame, which Wine does not
+draw; the window manager frames the window's own area, its border and title bar a little thinner
+than Windows' (3 pixels each way under openbox)."""
 import argparse
 import ctypes
 import os
@@ -152,6 +156,10 @@ class Screen:
             return None
         return search(self.root)
 
+    def framed(self, client):
+        """Reparented into the window manager's frame, which it has told the client about."""
+        return client.query_tree().parent != self.root and self.cardinals(client, "_NET_FRAME_EXTENTS")
+
     def frame_of(self, client):
         """The outermost window holding the client, a child of the root: the frame the user sees."""
         window = client
@@ -200,6 +208,7 @@ def main():
     parser.add_argument("--panel", type=int, default=0)
     parser.add_argument("--monitors", action="store_true")
     parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("--place-tolerance", type=int, default=0)
     parser.add_argument("--screenshots")
     parser.add_argument("program", nargs="+")
     arguments = parser.parse_args()
@@ -243,9 +252,10 @@ def check(arguments, screen, helpers):
         if opening:
             keys(*opening)
         client = until(f"the {name} window was not shown", lambda: screen.viewable_client(title))
+        if arguments.wm != "none":
+            until(f"the window manager did not frame the {name} window", lambda: screen.framed(client))
         # Keys go to the window shown last; with no window manager, nobody gives it the focus.
         subprocess.run(["xdotool", "windowfocus", "--sync", str(client.id)], check=True)
-        time.sleep(0.5)  # the window manager's frame and the program's first paint
         frame = screen.frame_of(client)
         middle = (frame.x + frame.width // 2, frame.y + frame.height // 2)
         monitors = screen.monitors()
@@ -259,7 +269,7 @@ def check(arguments, screen, helpers):
         fits = designed_area.contains(designed_frame)
         if not area.contains(frame):
             verdict = f"FAIL  not whole within {area}"
-        elif fits and (frame.x, frame.y) != (x, y):
+        elif fits and max(abs(frame.x - x), abs(frame.y - y)) > arguments.place_tolerance:
             verdict = f"FAIL  not at its designed place {x},{y}"
         elif fits:
             verdict = "ok    at its designed place"
@@ -269,6 +279,7 @@ def check(arguments, screen, helpers):
         failures += verdict.startswith("FAIL")
         print(f"{arguments.label:<22} {arguments.wm:<8} {name:<8} {str(frame):<20} {verdict}", flush=True)
         if arguments.screenshots:
+            time.sleep(0.5)  # the program's first paint, for the eye only
             os.makedirs(arguments.screenshots, exist_ok=True)
             shot = f"{arguments.label}-{arguments.wm}-{name}.png".replace(" ", "_").replace("%", "pc")
             subprocess.run(["import", "-window", "root", os.path.join(arguments.screenshots, shot)], check=True)

@@ -5,7 +5,9 @@
 #   2. the installer run silently (/S): program, uninstaller, Start-menu shortcut and the entry
 #      in the list of installed programs are where Windows looks for them;
 #   3. the installed program, started from its shortcut, until its chooser is mapped;
-#   4. the uninstaller run silently: nothing of the program is left, on disk or in the registry.
+#   4. the installed program's windows on a 1024 x 768 screen under openbox, each wholly visible
+#      and at its designed place where it fits (run-placement-check.sh);
+#   5. the uninstaller run silently: nothing of the program is left, on disk or in the registry.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 build=$(cd "${1:-$velmor_source/build-windows}" && pwd)
@@ -66,6 +68,16 @@ done
 [[ -n $chooser ]] || fail "the chooser \"$title\" was not mapped within a minute"
 echo "chooser mapped: X window $chooser"
 "$wine" taskkill /f /im velmor.exe >/dev/null
+
+step "The installed program's windows on a 1024 x 768 screen, under openbox"
+# The placement check starts the program on an X server of its own; Wine's processes of this
+# prefix, which keep the X display they started on, end before and after it.
+end_wine_processes() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w; }
+end_wine_processes
+PLACEMENT_CHECK_SCREENS="1024x768|1024x768|openbox|--place-tolerance 8" \
+    "$velmor_source/tests/installed/run-placement-check.sh" "$wine" 'C:\Program Files\Velmor\velmor.exe' ||
+    fail "a window of the program is not wholly visible on a 1024 x 768 screen, or not at its designed place"
+end_wine_processes
 
 step "Uninstaller, silently"
 "$wine" "C:\\Program Files\\Velmor\\uninstall.exe" /S
