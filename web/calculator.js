@@ -134,8 +134,7 @@ class Calculator {
                     this.setText(this.control(action.control), action.text);
                     break;
                 case ActionKind.setFontColour:
-                    this.control(action.control).style.color =
-                        `#${action.colour.toString(16).padStart(6, "0")}`;
+                    this.control(action.control).style.color = shownColour(action.colour);
                     break;
                 case ActionKind.information:
                     await showInformation(action.text);
@@ -155,4 +154,15 @@ class Calculator {
         if (element instanceof HTMLInputElement) element.value = text;
         else element.textContent = text;
     }
+}
+
+// The verdicts' pure red reaches only 4.0:1 against the white of the balloon (and of the
+// one-column layout) behind them, under the 4.5:1 that text of their size needs to be read by
+// everyone; the page draws it in the nearest deeper red that reaches 5:1 there. Green and black
+// pass as designed.
+const accessibleColours = new Map([[0xff0000, 0xe00000]]);
+
+function shownColour(designed) {
+    const shown = accessibleColours.get(designed) ?? designed;
+    return `#${shown.toString(16).padStart(6, "0")}`;
 }
