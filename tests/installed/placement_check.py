@@ -6,7 +6,7 @@ frame from the X server: the window manager's frame window, or with none the win
 one line per window (screen, window manager, window, frame rectangle, verdict) and fails on a
 frame not wholly within the available area of the monitor holding its middle (the monitor less
 the panels' struts, from _NET_WORKAREA), or not at its designed place where the designed frame
-fits there. Run on an X server of its own (run-placement-check.sh).
+fits there, or elsewhere not at the nearest place where the designed frame fits. Run on an X server of its own (run-placement-check.sh).
 
     placement_check.py [--wm openbox] [--panel PIXELS] [--monitors] [--dpi DPI]
                        [--place-tolerance PIXELS] [--screenshots DIR] --label LABEL -- PROGRAM...
@@ -266,16 +266,17 @@ def check(arguments, screen, helpers):
         designed_frame = Rect(x, y, width, height)
         designed_monitor = next((m for m in monitors if m.holds_point(x + width // 2, y + height // 2)), monitors[0])
         designed_area = designed_monitor.intersected(work_area) if work_area else designed_monitor
-        fits = designed_area.contains(designed_frame)
+        # Where the designed frame fits, its place; elsewhere, the nearest place where it does.
+        nearest = fitted(designed_frame, designed_area)
+        placed = max(abs(frame.x - nearest[0]), abs(frame.y - nearest[1])) <= arguments.place_tolerance
         if not area.contains(frame):
             verdict = f"FAIL  not whole within {area}"
-        elif fits and max(abs(frame.x - x), abs(frame.y - y)) > arguments.place_tolerance:
-            verdict = f"FAIL  not at its designed place {x},{y}"
-        elif fits:
-            verdict = "ok    at its designed place"
+        elif nearest == (x, y):
+            verdict = "ok    at its designed place" if placed else f"FAIL  not at its designed place {x},{y}"
+        elif placed:
+            verdict = f"ok    whole within {area}, nearest its designed place {x},{y}"
         else:
-            nearest = fitted(designed_frame, designed_area)
-            verdict = f"ok    whole within {area}; designed {x},{y}, nearest fit {nearest[0]},{nearest[1]}"
+            verdict = f"FAIL  not at {nearest[0]},{nearest[1]}, the nearest its designed place {x},{y} where it is whole"
         failures += verdict.startswith("FAIL")
         print(f"{arguments.label:<22} {arguments.wm:<8} {name:<8} {str(frame):<20} {verdict}", flush=True)
         if arguments.screenshots:

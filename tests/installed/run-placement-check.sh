@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Where the windows first appear on X11 as users have it, read from the X server (the window
 # manager's frame, or the window itself with none): each window must be wholly visible within the
-# available area of its monitor, and exactly at its designed place wherever its designed frame fits
-# there. Screens: 1024 x 600 bare and under openbox, with a panel at the bottom that reserves space,
-# a second monitor that does not start at (0,0), 1920 x 1080 at 200 % (Xft.dpi: 192), 800 x 480
-# bare (a kiosk), and 1280 x 1024, where every designed place fits. Prints one line per screen,
-# window manager and window, with the frame's rectangle.
+# available area of its monitor, exactly at its designed place wherever its designed frame fits
+# there, and elsewhere at the nearest place where it does. Screens: 1024 x 600 bare and under
+# openbox, with a panel at the bottom that reserves space, a second monitor that does not start at
+# (0,0), 1920 x 1080 at 200 % (Xft.dpi: 192), 800 x 480 bare (a kiosk) and under openbox, and
+# 1280 x 1024, where every designed place fits. Prints one line per screen, window manager and
+# window, with the frame's rectangle.
 #   tests/installed/run-placement-check.sh [program]  (default: velmor from PATH, the installed one)
 # PLACEMENT_CHECK_KEEP=DIR keeps a screenshot of the screen as each window is shown.
 # PLACEMENT_CHECK_SCREENS, lines as those of the list below, runs other screens instead:
