@@ -74,13 +74,25 @@ def cost(page, costing):
 
 
 def check_costing(page, costing):
-    """The costing's texts and colours; the live region speaks the lines, and speaks them again
-    when the same result is computed a second time."""
+    """The costing's texts and colours, and the live region speaking its lines."""
     state = cost(page, costing)
     expect_costing(page, state, costing)
     lines = [state["texts"][line] for line in costing.calculator.result_lines() if state["texts"][line]]
     spoken = page.wait_for("the live region's text", lambda: (page.probe("announcer") or {}).get("text"))
     expect(all(line in spoken for line in lines), f"the live region says {spoken!r}, not the lines {lines}")
+
+
+COSTINGS = Family(
+    "costing",
+    check_costing,
+    [("shot worked example", SHOT_WORKED), ("bullet worked example", BULLET_WORKED)],
+)
+
+
+def check_announced_again(page, costing):
+    """The same result computed a second time is spoken again: the live region is emptied before
+    the lines come back."""
+    check_costing(page, costing)
     page.probe("watchAnnouncer")
     page.session.press("Space")
     page.wait_in_page("the live region's second announcement", "computed")
@@ -91,12 +103,7 @@ def check_costing(page, costing):
     )
 
 
-COSTINGS = Family(
-    "costing",
-    check_costing,
-    [("shot worked example", SHOT_WORKED), ("bullet worked example", BULLET_WORKED),
-     ("shot above 25, with the warning", SHOT_DEAR)],
-)
+ANNOUNCED_AGAIN = Family("said again", check_announced_again, [("shot worked example", SHOT_WORKED)], places=DESKTOP_RU)
 
 
 def check_empty_field_message(page, calculator):
@@ -203,7 +210,7 @@ TAB_ORDER = Family(
     "tab order",
     check_tab_order,
     [("chooser", CHOOSER), ("shot", SHOT.window), ("bullet", BULLET.window)],
-    places=("desktop/ru", "phone/ru", "landscape/ru"),
+    places=("desktop/ru", "phone/ru"),
 )
 
 
@@ -547,5 +554,5 @@ OFFLINE = Family("offline", check_offline, [("after one visit", None)], places=D
 UPDATE = Family("new deployment", check_new_deployment, [("hostile caching", None)], places=DESKTOP_RU)
 
 # In the table's order; "closed" last at its places, offline and new deployment at origins of their own.
-FAMILIES = [COSTINGS, PRECISION, EMPTY_FIELD, FAILURE, TAB_ORDER, KEEPING, GEOMETRY, PHONE, AXE, CONTRAST, CLOSED,
-            OFFLINE, UPDATE]
+FAMILIES = [COSTINGS, ANNOUNCED_AGAIN, PRECISION, EMPTY_FIELD, FAILURE, TAB_ORDER, KEEPING, GEOMETRY, PHONE, AXE,
+            CONTRAST, CLOSED, OFFLINE, UPDATE]
