@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""What the page costs to fetch, printed as figures (a benchmark: nothing here fails on a size or
+a score):
+- Lighthouse's mobile profile against Debian's Chromium: performance, accessibility and best
+  practices, the first visit's transfer size, and any audit below full marks;
+- gzip sizes of what the chooser needs before it can be used (what the page itself fetches until
+  it has loaded, with its faces; not what the service worker fetches beside it), of the whole
+  offline copy (what the service worker keeps), and of the WebAssembly module.
+
+    tests/web/budget.py SITE
+"""
+import gzip
+import json
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+from browsers import DESKTOP, start_chromium
+from page import Page
+from serve import StaticServer
+
+HERE = Path(__file__).resolve().parent
+CATEGORIES = ["performance", "accessibility", "best-practices"]
+
+
+def lighthouse(url):
+    with tempfile.TemporaryDirectory() as work:
+        report_path = Path(work) / "report.json"
+        subprocess.run(
+            ["node", str(HERE / "node_modules/lighthouse/cli/index.js"), url, "--quiet", "--output=json",
+             f"--output-path={report_path}", f"--only-categories={','.join(CATEGORIES)}",
+             "--chrome-flags=--headless=new --no-sandbox", "--no-enable-error-reporting"],
+            env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"), check=True, timeout=300,
+        )
+        return json.loads(report_path.read_text())
+
+
+def print_lighthouse(report):
+    print(f"Lighthouse {report['lighthouseVersion']}, {report['configSettings']['formFactor']} profile:")
+    for name in CATEGORIES:
+        category = report["categories"][name]
+        print(f"  {category['title']}: {category['score']:.2f}")
+        for reference in category["auditRefs"]:
+            audit = report["audits"][reference["id"]]
+            if reference["weight"] and audit["score"] is not None and audit["score"] < 1:
+                shown = f" ({audit['displayValue']})" if audit.get("displayValue") else ""
+                print(f"    below full marks: {audit['title']}{shown}")
+    weight = report["audits"]["total-byte-weight"]["numericValue"]
+    print(f"  first visit's transfer size: {weight / 1024:.1f} KB")
+
+
+def gzip_size(path):
+    return len(gzip.compress(path.read_bytes(), compresslevel=9, mtime=0))
+
+
+def site_file(site, origin, url):
+    name = url[len(origin):].split("?")[0].split("#")[0].lstrip("/")
+    return site / (name or "index.html")
+
+
+def what_is_fetched(site):
+    """(what the page fetched until loaded, what the service worker keeps), as files of the site."""
+    with StaticServer(site) as server:
+        session = start_chromium("ru", DESKTOP)
+        try:
+            page = Page(session, server.url, None)
+            page.fresh()
+            chooser = session.requests()
+            page.wait_for("a service worker controlling the page",
+                          lambda: page.probe("serviceWorkerState")["controlled"])
+            kept = page.probe("storage")["cached"]
+        finally:
+            session.quit()
+    origin = server.url.rstrip("/")
+    files = lambda urls: sorted({site_file(site, origin, url) for url in urls if url.startswith(origin)})  # noqa: E731
+    return files(chooser), files(kept)
+
+
+def print_sizes(site):
+    chooser, offline = what_is_fetched(site)
+    for title, files in (("what the chooser needs before it can be used", chooser), ("the offline copy", offline)):
+        total = sum(gzip_size(path) for path in files if path.is_file())
+        print(f"{title}: {len(files)} files, {total / 1024:.1f} KB gzip -9")
+        for path in files:
+            size = f"{gzip_size(path) / 1024:.1f} KB" if path.is_file() else "not a file of the site"
+            print(f"    {path.relative_to(site)}: {size}")
+    for module in sorted(site.glob("*.wasm")):
+        print(f"{module.name}: {module.stat().st_size / 1024:.1f} KB, {gzip_size(module) / 1024:.1f} KB gzip -9")
+
+
+def main():
+    site = Path(sys.argv[1]).resolve()
+    with StaticServer(site) as server:
+        print_lighthouse(lighthouse(server.url))
+    print_sizes(site)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The web page in real browsers, as CI runs it:
+#   tests/web/run.sh [SITE]      (default: build-web/site, made by ./build.sh web)
+# 1. the checks in Chromium, Firefox ESR and WebKitGTK at a desktop's and a phone's size, in ru and
+#    en (check_page.py), the three engines side by side, then their table;
+# 2. what Orca says with Firefox ESR (run-orca-check.sh);
+# 3. Lighthouse's figures and the sizes of what a visit fetches (budget.py): printed, never failed.
+# Installs what it needs (Debian packages, and the pinned npm tools with npm ci), starts its own
+# X servers and web servers. Ends with "N passed, N failed"; exits 1 when a check failed.
+# Screenshots of the windows go to $VELMOR_WEB_SHOTS (default: a temporary folder, named at the end).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+site=$(realpath "${1:-$root/build-web/site}")
+[[ -f $site/index.html ]] || { echo "$0: no $site/index.html: build the site first (./build.sh web)" >&2; exit 2; }
+
+"$root/tools/install-missing.sh" chromium chromium-driver firefox-esr webkit2gtk-driver python3 python3-selenium \
+    python3-pil xvfb xauth openbox locales nodejs
+command -v npm >/dev/null || "$root/tools/install-missing.sh" npm
+
+# WebKitGTK takes its language from the locale.
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+for locale in ru_RU en_US; do
+    if ! locale -a | grep -qix "$locale.utf8"; then
+        "${sudo[@]}" sed -i "s/^# *\($locale.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+        "${sudo[@]}" locale-gen --keep-existing >/dev/null
+    fi
+done
+
+# The npm tools, exactly as package-lock.json pins them; again only when the lockfile changed.
+stamp=$here/node_modules/.velmor-lock
+if ! [[ -f $stamp ]] || ! cmp -s "$stamp" "$here/package-lock.json"; then
+    (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    cp "$here/package-lock.json" "$stamp"
+fi
+
+work=$(mktemp -d -t velmor-web.XXXXXX)
+shots=${VELMOR_WEB_SHOTS:-$work/shots}
+status=0
+
+echo "=== The page in Chromium, Firefox ESR and WebKitGTK"
+/usr/bin/python3 "$here/check_page.py" "$site" --jobs 3 --shots "$shots" --counts "$work/checks" || status=1
+
+echo
+echo "=== What Orca says, with Firefox ESR"
+"$here/run-orca-check.sh" "$site" "$work/orca" || status=1
+
+echo
+echo "=== Lighthouse and sizes (figures, not checks)"
+/usr/bin/python3 "$here/budget.py" "$site" || echo "(the figures could not be taken)"
+
+echo
+echo "Screenshots: $shots"
+read -r checks_passed checks_failed <"$work/checks" || { checks_passed=0; checks_failed=1; }
+read -r orca_passed orca_failed <"$work/orca/counts" || { orca_passed=0; orca_failed=1; }
+failed=$((checks_failed + orca_failed))
+((failed == 0)) || status=1
+echo "$((checks_passed + orca_passed)) passed, $failed failed"
+exit $status
