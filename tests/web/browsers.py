@@ -12,9 +12,7 @@ import io
 import json
 import os
 import select
-import shutil
 import subprocess
-import tempfile
 import threading
 from dataclasses import dataclass
 from pathlib import Path
@@ -91,11 +89,29 @@ class Session:
         """A key (Tab, Escape, Enter, Space) pressed on the keyboard, to whatever has the focus."""
         raise NotImplementedError
 
+    def console(self):
+        """The page's console since the last call: none where the driver gives none (WebKitGTK's)."""
+        return []
+
+    def page_requests(self):
+        """What the page itself asked for since the last call, as the driver saw it."""
+        return []
+
+    def outside_requests(self, origins):
+        """Every address outside the given origins that the page or its service worker asked for
+        since the last call: what the driver saw of the page, and what reached the browser's proxy
+        (every address off this machine) from a page or worker of those origins, by its Origin or
+        Referer header; the rest of the proxy's is the browser's own business."""
+        ours = tuple(origin + "/" for origin in origins)
+        mine = [url for url, source in self.proxy.take() if (source + "/").startswith(ours)]
+        return [url for url in self.page_requests() + mine if not url.startswith(ours + ("data:", "blob:", "about:"))]
+
 
 class SeleniumSession(Session):
-    def __init__(self, language, screen, driver):
+    def __init__(self, language, screen, driver, proxy):
         super().__init__(language, screen)
         self.driver = driver
+        self.proxy = proxy
         driver.set_script_timeout(SCRIPT_TIMEOUT_S)
 
     def open(self, url):
@@ -148,8 +164,8 @@ class SeleniumSession(Session):
 class ChromiumSession(SeleniumSession):
     engine = "chromium"
 
-    def __init__(self, language, screen, driver):
-        super().__init__(language, screen, driver)
+    def __init__(self, language, screen, driver, proxy):
+        super().__init__(language, screen, driver, proxy)
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PRELOAD})
         self.set_screen(screen)
 
@@ -161,8 +177,8 @@ class ChromiumSession(SeleniumSession):
              "mobile": screen.mobile},
         )
 
-    def requests(self):
-        """Every address the page asked for since the last call, from the DevTools network log."""
+    def page_requests(self):
+        """From the DevTools network log, which holds the page's requests, not its worker's."""
         urls = []
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
@@ -177,21 +193,11 @@ class ChromiumSession(SeleniumSession):
 class WebKitSession(SeleniumSession):
     engine = "webkit"
 
-    def __init__(self, language, screen, driver, proxy, log_path):
-        super().__init__(language, screen, driver)
-        self.proxy = proxy
-        self.log_path = log_path
-        self.log_read = 0
-
-    def requests(self):
-        """Everything the browser sent to the recording proxy: every address not on this machine."""
-        return self.proxy.take()
-
-    def console(self):
-        """MiniBrowser writes the console to its standard output, which the driver's log holds."""
-        text = Path(self.log_path).read_text(errors="replace")
-        new, self.log_read = text[self.log_read:], len(text)
-        return [line for line in new.splitlines() if "CONSOLE" in line]
+    def outside_requests(self, origins):
+        """Everything MiniBrowser sent to its proxy: in automation it asks for nothing of its own,
+        so each address there is the page's or its worker's."""
+        ours = tuple(origin + "/" for origin in origins)
+        return [url for url, _ in self.proxy.take() if not url.startswith(ours)]
 
     def open(self, url):
         super().open(url)
@@ -207,10 +213,12 @@ class WebKitSession(SeleniumSession):
 class FirefoxSession(Session):
     engine = "firefox"
 
-    def __init__(self, language, screen, headless=True, env=None):
+    def __init__(self, language, screen, proxy=None, headless=True, env=None):
         super().__init__(language, screen)
+        self.proxy = proxy
         self.process = subprocess.Popen(
-            ["node", str(HERE / "firefox_bridge.mjs"), language, "headless" if headless else "window"],
+            ["node", str(HERE / "firefox_bridge.mjs"), language, "headless" if headless else "window",
+             proxy.url if proxy else ""],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, cwd=HERE, env=env,
         )
         self.calls = 0
@@ -261,7 +269,7 @@ class FirefoxSession(Session):
     def reactivate(self):
         self.call("reactivate")
 
-    def requests(self):
+    def page_requests(self):
         return self.call("requests")
 
     def console(self):
@@ -304,7 +312,8 @@ class XServer:
 
 
 class RecordingProxy:
-    """An HTTP proxy that forwards nothing: it notes each address asked of it and refuses it."""
+    """An HTTP proxy that forwards nothing: it notes each address asked of it, with the asker's
+    Origin or Referer header ("" for an HTTPS tunnel, which shows none), and refuses it."""
 
     def __init__(self):
         self.seen = []
@@ -313,8 +322,10 @@ class RecordingProxy:
 
         class Refuse(http.server.BaseHTTPRequestHandler):
             def refuse(self):
+                url = self.path if self.command != "CONNECT" else f"https://{self.path}/"
+                source = self.headers.get("Origin") or self.headers.get("Referer") or ""
                 with lock:
-                    seen.append(self.path if self.command != "CONNECT" else f"https://{self.path}/")
+                    seen.append((url, source))
                 self.send_error(502)
 
             do_GET = do_POST = do_HEAD = do_PUT = do_CONNECT = do_OPTIONS = refuse
@@ -336,17 +347,18 @@ class RecordingProxy:
         self.httpd.server_close()
 
 
-def start_chromium(language, screen):
+def start_chromium(language, screen, proxy):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,800",
-                     "--no-first-run", "--disable-background-networking", "--disable-component-update"):
+                     "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                     f"--proxy-server={proxy.url}"):
         options.add_argument(argument)
     # --lang alone leaves navigator.language at en-US when headless; the preference sets it.
     options.add_experimental_option("prefs", {"intl.accept_languages": language})
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     driver = webdriver.Chrome(service=ChromeService("/usr/bin/chromedriver"), options=options)
-    return ChromiumSession(language, screen, driver)
+    return ChromiumSession(language, screen, driver, proxy)
 
 
 # WebKitGTK takes its language from the locale.
@@ -357,39 +369,33 @@ class WebKitLauncher:
     """MiniBrowser full-screen on a private X server the size of the screen (its toolbar would
     not let a window be narrower than 447 px), at the screen's scale through GDK_SCALE."""
 
-    def __init__(self):
+    def __init__(self, proxy):
         self.servers = {}
-        self.proxy = RecordingProxy()
-        self.logs = Path(tempfile.mkdtemp(prefix="velmor-webkit-"))
+        self.proxy = proxy
 
     def start(self, language, screen):
         if screen not in self.servers:
             self.servers[screen] = XServer(screen.width * screen.scale, screen.height * screen.scale)
         options = WebKitOptions()
         options.binary_location = MINIBROWSER
-        for argument in ("--automation", "--full-screen", "--enable-write-console-messages-to-stdout=true",
-                         f"--proxy={self.proxy.url}", "--ignore-host=127.0.0.1"):
+        for argument in ("--automation", "--full-screen", f"--proxy={self.proxy.url}", "--ignore-host=127.0.0.1"):
             options.add_argument(argument)
-        log_path = self.logs / f"{language}-{screen.name}.log"
         saved = {name: os.environ.get(name) for name in ("DISPLAY", "GDK_SCALE", "LANG", "LC_ALL", "LANGUAGE")}
         os.environ.update(DISPLAY=self.servers[screen].display, GDK_SCALE=str(screen.scale),
                           LANG=LOCALES[language], LC_ALL=LOCALES[language], LANGUAGE=language)
         try:
-            driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options,
-                                         service_log_path=str(log_path))
+            driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
         finally:
             for name, value in saved.items():
                 if value is None:
                     os.environ.pop(name, None)
                 else:
                     os.environ[name] = value
-        return WebKitSession(language, screen, driver, self.proxy, log_path)
+        return WebKitSession(language, screen, driver, self.proxy)
 
     def stop(self):
         for server in self.servers.values():
             server.stop()
-        self.proxy.stop()
-        shutil.rmtree(self.logs, ignore_errors=True)
 
 
 class Engine:
@@ -399,7 +405,8 @@ class Engine:
     def __init__(self, name):
         self.name = name
         self.current = None
-        self.webkit = WebKitLauncher() if name == "webkit" else None
+        self.proxy = RecordingProxy()
+        self.webkit = WebKitLauncher(self.proxy) if name == "webkit" else None
 
     def session(self, language, screen):
         current = self.current
@@ -409,9 +416,9 @@ class Engine:
             return current
         self.close_session()
         if self.name == "chromium":
-            self.current = start_chromium(language, screen)
+            self.current = start_chromium(language, screen, self.proxy)
         elif self.name == "firefox":
-            self.current = FirefoxSession(language, screen)
+            self.current = FirefoxSession(language, screen, self.proxy)
         else:
             self.current = self.webkit.start(language, screen)
         return self.current
@@ -425,6 +432,7 @@ class Engine:
         self.close_session()
         if self.webkit:
             self.webkit.stop()
+        self.proxy.stop()
 
 
 ENGINES = ["chromium", "firefox", "webkit"]

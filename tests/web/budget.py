@@ -17,7 +17,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from browsers import DESKTOP, start_chromium
+from browsers import DESKTOP, RecordingProxy, start_chromium
 from page import Page
 from serve import StaticServer
 
@@ -63,16 +63,18 @@ def site_file(site, origin, url):
 def what_is_fetched(site):
     """(what the page fetched until loaded, what the service worker keeps), as files of the site."""
     with StaticServer(site) as server:
-        session = start_chromium("ru", DESKTOP)
+        proxy = RecordingProxy()
+        session = start_chromium("ru", DESKTOP, proxy)
         try:
             page = Page(session, server.url, None)
             page.fresh()
-            chooser = session.requests()
+            chooser = session.page_requests()
             page.wait_for("a service worker controlling the page",
                           lambda: page.probe("serviceWorkerState")["controlled"])
             kept = page.probe("storage")["cached"]
         finally:
             session.quit()
+            proxy.stop()
     origin = server.url.rstrip("/")
     files = lambda urls: sorted({site_file(site, origin, url) for url in urls if url.startswith(origin)})  # noqa: E731
     return files(chooser), files(kept)

@@ -124,6 +124,8 @@ FAULTS = [
           rows="shot"),
     Fault("a request to another origin", "closed", "landscape/ru",
           replace("index.html", "</body>", '<img src="http://example.invalid/pixel.png" alt="" /></body>')),
+    Fault("the service worker calls another origin", "closed", "landscape/ru",
+          {"sw.js": lambda worker: 'fetch("http://example.invalid/beacon").catch(() => null);\n' + worker}),
     Fault("typed values kept in localStorage", "closed", "landscape/ru", add_script(TYPED_VALUES_KEPT)),
     Fault("faces left out of the offline copy", "offline", "desktop/ru",
           {"sw.js": lambda worker: re.sub(r'^ *"fonts/.*",\n', "", worker, flags=re.M)}),

@@ -329,6 +329,10 @@ def check_phone(page, window):
         state = page.compute(calculator)
         expect(not state["box"]["open"], f"a message box instead of a result: {state['box']['text']!r}")
     metrics = page.probe("phoneMetrics")
+    screen = page.session.screen
+    seen_screen = (metrics["width"], metrics["height"], metrics["scale"])
+    expect(seen_screen == (screen.width, screen.height, screen.scale),
+           f"the browser shows {seen_screen}, not the {screen.name}'s {(screen.width, screen.height, screen.scale)}")
     problems = []
     if metrics["pageScrollWidth"] > metrics["width"]:
         problems.append(f"the page scrolls sideways ({metrics['pageScrollWidth']} > {metrics['width']} px)")
@@ -441,8 +445,7 @@ def check_closed(page, _):
     check_costing(page, BULLET_WORKED)
     origin = page.url.rstrip("/")
     problems = []
-    ours = tuple(served + "/" for served in page.context.origins) + ("data:", "blob:", "about:")
-    outside = [url for url in page.session.requests() if not url.startswith(ours)]
+    outside = page.session.outside_requests(page.context.origins)
     problems += [f"request to {url}" for url in dict.fromkeys(outside)]
     kept = page.probe("storage")
     if kept["cookie"] or page.session.cookies():
@@ -462,6 +465,8 @@ def check_closed(page, _):
         problems.append("the Content-Security-Policy meta tag is not in the head")
     problems += [f"policy violation: {violation}" for violation in policy["violations"]]
     problems += [f"resource {url}" for url in policy["resources"] if not url.startswith(origin + "/")]
+    problems += [f"the page names {url}" for url in policy["referenced"]
+                 if not url.startswith((origin + "/", "data:", "blob:", "about:"))]
     console = page.session.console()
     problems += [f"console: {line}" for line in console if re.search(r"Content.Security.Policy|CSP", line)]
     expect(not problems, "; ".join(problems))

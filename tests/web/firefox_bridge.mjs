@@ -2,17 +2,30 @@
 // itself, which puppeteer-core drives; the checks reach it through this bridge: one JSON command
 // a line on stdin ({"id", "op", ...}), one JSON answer a line on stdout ({"id", "value"} or
 // {"id", "error"}).
-//   node firefox_bridge.mjs LANGUAGE headless|window
+//   node firefox_bridge.mjs LANGUAGE headless|window [PROXY_URL]
 import readline from "node:readline";
 import puppeteer from "puppeteer-core";
 
-const [language, mode] = process.argv.slice(2);
+const [language, mode, proxy] = process.argv.slice(2);
+
+// Every address off this machine through the checks' recording proxy; this machine's own directly.
+function proxyPreferences(url) {
+    if (!url) return {};
+    const { hostname, port } = new URL(url);
+    return {
+        "network.proxy.type": 1,
+        "network.proxy.http": hostname,
+        "network.proxy.http_port": Number(port),
+        "network.proxy.ssl": hostname,
+        "network.proxy.ssl_port": Number(port),
+    };
+}
 
 const browser = await puppeteer.launch({
     browser: "firefox",
     executablePath: process.env.FIREFOX ?? "/usr/bin/firefox-esr",
     headless: mode !== "window",
-    extraPrefsFirefox: { "intl.accept_languages": language },
+    extraPrefsFirefox: { "intl.accept_languages": language, ...proxyPreferences(proxy) },
 });
 // The tab Firefox opens with never receives the keyboard focus, so no focus events reach its
 // page; a tab of our own does.

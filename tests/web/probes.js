@@ -168,6 +168,8 @@ function phoneMetrics() {
         .filter(([, height]) => height < 44);
     return {
         width: innerWidth,
+        height: innerHeight,
+        scale: devicePixelRatio,
         pageScrollWidth: scroller.scrollWidth,
         windowScrollWidth: front.scrollWidth,
         windowClientWidth: front.clientWidth,
@@ -295,6 +297,16 @@ function policy() {
         inHead: Boolean(meta && meta.parentElement === document.head),
         violations: window.__velmorViolations || [],
         resources: performance.getEntriesByType("resource").map((entry) => entry.name),
+        // What the document names to be fetched, whether or not the policy let it be: a blocked
+        // load leaves no trace in the performance timeline. A link is followed only by a user.
+        referenced: [
+            ...document.querySelectorAll("[src], [href]:not(a, area), [srcset], [action], [poster], [data]"),
+        ].flatMap((element) =>
+            ["src", "href", "srcset", "action", "poster", "data"]
+                .filter((name) => element.hasAttribute(name))
+                .flatMap((name) => element.getAttribute(name).split(","))
+                .map((reference) => new URL(reference.trim().split(/\s+/)[0], document.baseURI).href),
+        ),
     };
 }
 
