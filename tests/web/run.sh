@@ -35,22 +35,22 @@ if ! [[ -f $stamp ]] || ! cmp -s "$stamp" "$here/package-lock.json"; then
     cp "$here/package-lock.json" "$stamp"
 fi
 
+step() { printf '\n=== %s (%d min %02d s into the run)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
+
 work=$(mktemp -d -t velmor-web.XXXXXX)
 shots=${VELMOR_WEB_SHOTS:-$work/shots}
 status=0
 
-echo "=== The page in Chromium, Firefox ESR and WebKitGTK"
+step "The page in Chromium, Firefox ESR and WebKitGTK"
 /usr/bin/python3 "$here/check_page.py" "$site" --jobs 3 --shots "$shots" --counts "$work/checks" || status=1
 
-echo
-echo "=== What Orca says, with Firefox ESR"
+step "What Orca says, with Firefox ESR"
 "$here/run-orca-check.sh" "$site" "$work/orca" || status=1
 
-echo
-echo "=== Lighthouse and sizes (figures, not checks)"
+step "Lighthouse and sizes (figures, not checks)"
 /usr/bin/python3 "$here/budget.py" "$site" || echo "(the figures could not be taken)"
 
-echo
+step "Done"
 echo "Screenshots: $shots"
 read -r checks_passed checks_failed <"$work/checks" || { checks_passed=0; checks_failed=1; }
 read -r orca_passed orca_failed <"$work/orca/counts" || { orca_passed=0; orca_failed=1; }
