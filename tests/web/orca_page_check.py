@@ -113,8 +113,10 @@ def main():
         # Orca reads a page through when it has loaded; Control stops it, as a user stops it, and
         # leaves Orca following the focus again.
         check.step("Control to stop the reading", keys=["Control_L"])
-        # The chooser's first button has the keyboard, as the desktop chooser's has when it opens;
-        # a page loaded from the address bar leaves it there.
+        # A page loaded from the address bar may leave the keyboard there; F6 takes it to the page.
+        if not firefox.run("return document.hasFocus();"):
+            check.step("F6 from the address bar to the page", keys=["F6"])
+        # The chooser's first button has the keyboard, as the desktop chooser's has when it opens.
         firefox.run("document.getElementById(arguments[0]).focus();", f"{CHOOSER.form}-Button1")
         run(check)
     finally:
