@@ -16,9 +16,10 @@ fits there, or elsewhere not at the nearest place where the designed frame fits.
 second one (0,312) 1024 x 768, as a laptop beside a taller monitor, bottoms aligned;
 --dpi: Xft.dpi in the X resources, as a desktop sets it for its scale (192 for 200 %);
 --place-tolerance: how far a frame may stand from its designed place and count as there. The
-Windows program under Wine needs a few pixels: Qt places the Windows frame, which Wine does not
-draw; the window manager frames the window's own area, its border and title bar a little thinner
-than Windows' (3 pixels each way under openbox)."""
+Windows program under Wine needs it: Qt places the Windows frame, which Wine does not draw. Under a
+window manager, its frame around the window's own area is a little thinner than Windows' (3 pixels
+each way under openbox); with none, the X window is the window's own area alone, 4 pixels right of
+and 23 below the Windows frame's corner."""
 import argparse
 import ctypes
 import os
@@ -26,7 +27,7 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, Xatom, display
+from Xlib import X, Xatom, display, error
 from Xlib.ext import randr
 
 TIMEOUT_S = 20
@@ -154,7 +155,11 @@ class Screen:
                 if found:
                     return found
             return None
-        return search(self.root)
+        # Wine makes and destroys helper windows all along; one may go while it is searched.
+        try:
+            return search(self.root)
+        except (error.BadWindow, error.BadDrawable):
+            return None
 
     def framed(self, client):
         """Reparented into the window manager's frame, which it has told the client about."""

@@ -5,8 +5,8 @@
 #   2. the installer run silently (/S): program, uninstaller, Start-menu shortcut and the entry
 #      in the list of installed programs are where Windows looks for them;
 #   3. the installed program, started from its shortcut, until its chooser is mapped;
-#   4. the installed program's windows on a 1024 x 768 screen under openbox, each wholly visible
-#      and at its designed place where it fits (run-placement-check.sh);
+#   4. the installed program's windows on a 1024 x 768 screen, under openbox and with no window
+#      manager, each wholly visible and at its designed place where it fits (run-placement-check.sh);
 #   5. the uninstaller run silently: nothing of the program is left, on disk or in the registry.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -69,12 +69,14 @@ done
 echo "chooser mapped: X window $chooser"
 "$wine" taskkill /f /im velmor.exe >/dev/null
 
-step "The installed program's windows on a 1024 x 768 screen, under openbox"
-# The placement check starts the program on an X server of its own; Wine's processes of this
-# prefix, which keep the X display they started on, end before and after it.
+step "The installed program's windows on a 1024 x 768 screen, under openbox and with no window manager"
+# The placement check starts the program on X servers of its own; Wine's processes of this
+# prefix, which keep the X display they started on, end before and after it. Openbox itself moves
+# a Windows program's window that asks for a place partly off the screen; with no window manager,
+# nothing does. The tolerances are the Windows frame Wine does not draw (placement_check.py).
 end_wine_processes() { "$wineserver" -k 2>/dev/null || true; "$wineserver" -w; }
 end_wine_processes
-PLACEMENT_CHECK_SCREENS="1024x768|1024x768|openbox|--place-tolerance 8" \
+PLACEMENT_CHECK_SCREENS=$'1024x768|1024x768|openbox|--place-tolerance 8\n1024x768|1024x768|none|--place-tolerance 27' \
     "$velmor_source/tests/installed/run-placement-check.sh" "$wine" 'C:\Program Files\Velmor\velmor.exe' ||
     fail "a window of the program is not wholly visible on a 1024 x 768 screen, or not at its designed place"
 end_wine_processes
