@@ -74,20 +74,17 @@ class PageScriptError(Exception):
 
 
 class Session:
-    """One page of a browser. Subclasses provide the engine's ways to do each thing."""
+    """One page of a browser. Each engine's session does the same things its own way: open(url),
+    reload(), run(body, *args), press(key, shift) (Tab, Escape, Enter or Space, to whatever has the
+    focus), type(text), click(element id), screenshot() (the viewport, as a PIL image),
+    reactivate() (the window's focus away and back), cookies(), quit(); Chromium's and Firefox's
+    also set_screen(screen)."""
 
     engine = ""
 
     def __init__(self, language, screen):
         self.language = language
         self.screen = screen
-
-    def run(self, body, *args):
-        raise NotImplementedError
-
-    def press(self, key, shift=False):
-        """A key (Tab, Escape, Enter, Space) pressed on the keyboard, to whatever has the focus."""
-        raise NotImplementedError
 
     def console(self):
         """The page's console since the last call: none where the driver gives none (WebKitGTK's)."""
