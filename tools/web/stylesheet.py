@@ -18,6 +18,9 @@ from pictures import picture_name
 
 # The desktop program fixes clInfoBk, the tooltip colour, at this value.
 SYSTEM_BACKGROUNDS = {"clInfoBk": "rgb(255, 255, 220)"}
+# The chooser's contact address is designed in clSilver, 1.8:1 on the white photograph behind it:
+# too faint for many to read. The page draws it in the lightest grey that reaches 4.5:1 there.
+ACCESSIBLE_COLOURS = {(192, 192, 192): (118, 118, 118)}
 CURSORS = {"PointingHandCursor": "pointer", "ForbiddenCursor": "no-drop"}
 # No phone zooms into a field whose text is at least 16 px; the one-column layout's floor.
 NARROW_TEXT_PX = 17
@@ -55,7 +58,8 @@ def _face_declarations(control):
         ("font-size", f"{max(control.font.pixel_size, NARROW_TEXT_PX)}px"),
     ]
     if control.colour:
-        declarations.append(("color", "rgb({}, {}, {})".format(*control.colour)))
+        colour = ACCESSIBLE_COLOURS.get(tuple(control.colour), control.colour)
+        declarations.append(("color", "rgb({}, {}, {})".format(*colour)))
     if control.system_background in SYSTEM_BACKGROUNDS:
         declarations.append(("background-color", SYSTEM_BACKGROUNDS[control.system_background]))
     if control.cursor in CURSORS:
