@@ -19,8 +19,9 @@ from pictures import picture_name
 # The desktop program fixes clInfoBk, the tooltip colour, at this value.
 SYSTEM_BACKGROUNDS = {"clInfoBk": "rgb(255, 255, 220)"}
 # The chooser's contact address is designed in clSilver, 1.8:1 on the white photograph behind it:
-# too faint for many to read. The page draws it in the lightest grey that reaches 4.5:1 there.
-ACCESSIBLE_COLOURS = {(192, 192, 192): (118, 118, 118)}
+# too faint for many to read. The page draws it in a grey of 5.7:1, whose 11 px glyphs, thinned
+# by antialiasing, still reach 4.5:1 there.
+ACCESSIBLE_COLOURS = {(192, 192, 192): (102, 102, 102)}
 CURSORS = {"PointingHandCursor": "pointer", "ForbiddenCursor": "no-drop"}
 # No phone zooms into a field whose text is at least 16 px; the one-column layout's floor.
 NARROW_TEXT_PX = 17
