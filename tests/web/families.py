@@ -525,6 +525,15 @@ def check_offline(page, _):
     expect(not problems, "; ".join(problems))
 
 
+def settled(page):
+    """Waits for the service worker to finish installing and taking over; a worker left waiting
+    is the page's to answer for, on the next reload."""
+    try:
+        page.wait_for("the service worker settling", lambda: not page.probe("serviceWorkerState")["settling"])
+    except Failure:
+        pass
+
+
 def check_new_deployment(page, _):
     """A visit, then a changed site at the same address, both sent with a year's max-age: within
     two reloads the page shows the new files."""
@@ -540,11 +549,11 @@ def check_new_deployment(page, _):
             if page.probe("windowState", CHOOSER.form, [CHANGED_LINE], [])["texts"][CHANGED_LINE] == CHANGED_TEXT:
                 return
             # The browser looks for a new worker at each navigation; joining that search (update()
-            # shares a search in progress) tells when it is over, and the new worker installed.
+            # shares a search in progress) tells when it is over. A user reloads again a moment
+            # later, by when a new worker has taken over, or is waiting for ever.
             page.script("const registration = await navigator.serviceWorker.getRegistration();"
                         "await registration?.update().catch(() => null);")
-            page.wait_for("the new service worker's installation",
-                          lambda: not page.probe("serviceWorkerState")["installing"])
+            settled(page)
         raise Failure(f"after two reloads #{CHOOSER.form}-{CHANGED_LINE} still shows the old text; "
                       f"the new server was asked for {sorted(set(new.requests))}")
     finally:

@@ -317,8 +317,12 @@ async function serviceWorkerState() {
         supported: true,
         controlled: Boolean(navigator.serviceWorker.controller),
         active: Boolean(registration && registration.active),
-        installing: Boolean(registration && registration.installing),
-        settling: Boolean(registration && (registration.installing || registration.waiting)),
+        settling: Boolean(
+            registration &&
+            (registration.installing ||
+                registration.waiting ||
+                (registration.active && registration.active.state !== "activated")),
+        ),
     };
 }
 
