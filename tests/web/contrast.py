@@ -48,26 +48,21 @@ def text_figure(with_text, behind, box, scale):
     return ratios[min(CORE_PIXELS, len(ratios)) - 1], max(backgrounds, key=backgrounds.get), len(ratios)
 
 
-def settled_screenshot(page, tries=5):
-    """A screenshot equal to the one before it: what a window just opened or changed shows once
-    the browser has finished painting it."""
-    shot = page.session.screenshot()
-    for _ in range(tries):
-        again = page.session.screenshot()
-        if again.tobytes() == shot.tobytes():
-            return again
-        shot = again
-    return shot
+def painted_screenshot(page):
+    """A screenshot once the browser has painted what the page last changed: two animation frames
+    on (WebKitGTK has been seen to hand over the frame before a box that had just opened)."""
+    page.script("await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));")
+    return page.session.screenshot()
 
 
 def measure(page, only=None):
     """[(name, figure text, reaches AA)] for every text of the window in front, or for those of
     the elements named (as "#id")."""
-    with_text = settled_screenshot(page)
+    with_text = painted_screenshot(page)
     texts = [text for text in page.probe("textBoxes") if only is None or text["name"] in only]
     page.probe("hideTexts", True)
     try:
-        behind = settled_screenshot(page)
+        behind = page.session.screenshot()  # hideTexts() has waited for its paint
     finally:
         page.probe("hideTexts", False)
     scale = with_text.width / page.script("return innerWidth;")

@@ -266,7 +266,7 @@ PRECISION = Family(
      ("bullet, a tie at the 16th digit", Costing(
          BULLET, {"Edit1": "0,6", "Edit2": "12,19307202475595", "Edit3": "0", "Edit4": "1", "Edit5": "0",
                   "Edit6": "0", "Edit7": "0"}, "12,793072024756 руб.", "Отличная цена!", GREEN))],
-    places=("desktop/ru", "desktop/en"),
+    places=DESKTOP_RU,
 )
 
 
