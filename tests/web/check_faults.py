@@ -148,7 +148,11 @@ def run_fault(site, fault, engine):
     try:
         screen, language = fault.place.split("/")
         selection = SimpleNamespace(languages=[language], screens=[screen], families=[fault.family], rows=fault.rows)
-        outcomes = run_engine(engine, selection, Context(copy), lambda outcome: None)
+        context = Context(copy)
+        try:
+            outcomes = run_engine(engine, selection, context, lambda outcome: None)
+        finally:
+            context.close()
     finally:
         shutil.rmtree(copy, ignore_errors=True)
     failed = [outcome for outcome in outcomes if not outcome.passed]

@@ -51,6 +51,10 @@ class Context:
         self.origins.add(server.url.rstrip("/"))
         return server
 
+    def close(self):
+        if self.changed:
+            shutil.rmtree(self.changed, ignore_errors=True)
+
     def changed_site(self):
         """A copy of the site as a new deployment would be: a text of the chooser changed, and the
         service worker's version with it, as the site's generator makes it for any change."""
@@ -236,8 +240,11 @@ def main():
     else:
         context = Context(args.site, args.shots)
         outcomes = []
-        for name in args.engines:
-            outcomes += run_engine(name, args, context, print_progress)
+        try:
+            for name in args.engines:
+                outcomes += run_engine(name, args, context, print_progress)
+        finally:
+            context.close()
         report = context.report
     if args.json:
         args.json.write_text(json.dumps({"outcomes": [asdict(o) for o in outcomes], "report": report}))
