@@ -67,5 +67,27 @@ holder=$([[ -e $dpkg_lock ]] && dpkg_holder || true)
 if [[ -n $holder ]]; then
     echo "Waiting up to $lock_wait s for process $holder ($(cat "/proc/$holder/comm" 2>/dev/null)) to release $dpkg_lock"
 fi
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    -o DPkg::Lock::Timeout="$lock_wait" "${missing[@]}"
+install() {
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        -o DPkg::Lock::Timeout="$lock_wait" "${missing[@]}" 2>"$errors"
+}
+# An install that was stopped half-way (a machine shut down, a session ended under it) leaves dpkg
+# refusing every later one until its work is finished: it is finished, as apt asks, and the
+# install tried again. dpkg itself does not wait for its lock, so it is tried until that is free.
+if ! install; then
+    if ! grep -q 'dpkg was interrupted' "$errors"; then
+        cat "$errors" >&2
+        exit 100
+    fi
+    echo "Finishing an install that was interrupted: dpkg --configure -a"
+    deadline=$((SECONDS + lock_wait))
+    until DEBIAN_FRONTEND=noninteractive "${sudo[@]}" dpkg --configure -a 2>"$errors"; do
+        if ! grep -q 'lock' "$errors" || ((SECONDS >= deadline)); then
+            cat "$errors" >&2
+            exit 100
+        fi
+        sleep 3
+    done
+    install || { cat "$errors" >&2; exit 100; }
+fi
+cat "$errors" >&2
