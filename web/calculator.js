@@ -93,20 +93,24 @@ class Calculator {
         await Promise.allSettled([picture.decode(), ...[...document.fonts].map((face) => face.load())]);
     }
 
-    show() {
+    async show() {
         // A second click on the chooser's button may come before the first opening is done.
-        if (this.dialog.open) return;
+        if (this.dialog.open || this.showing) return;
+        const opener = document.activeElement;
         const target = this.lastFocused ?? this.dialog.querySelector(".client input, .client button");
         announceWithin(this.dialog);
         // Showing the window again puts the focus back where it was: no focus arrives there.
         this.showing = true;
         try {
+            await leaveFocus();
             this.dialog.showModal();
             target.focus();
         } finally {
             this.showing = false;
         }
         this.lastFocused = target;
+        // The page had no focus when the window opened: the browser would give it back to nothing.
+        this.dialog.addEventListener("close", () => opener?.focus?.(), { once: true });
     }
 
     async handle(handler) {
@@ -154,6 +158,19 @@ class Calculator {
         if (element instanceof HTMLInputElement) element.value = text;
         else element.textContent = text;
     }
+}
+
+// A modal dialog takes the rest of the page out of the accessibility tree. Were the focus in that
+// rest, Orca (with Firefox) would put it silently where the page's caret is, in the dialog, and
+// hear no arrival there: neither the window's title nor its field, and no switch to focus mode,
+// so that the digits typed next would be taken as browse-mode navigation keys. The page lets go
+// of the focus first, and opens the window once a screen reader has followed it to the page:
+// then the window's title and field are heard together, as on the desktop.
+const settleMs = 100;
+
+async function leaveFocus() {
+    document.activeElement?.blur();
+    await new Promise((resolve) => setTimeout(resolve, settleMs));
 }
 
 // The verdicts' pure red reaches only 4.0:1 against the white of the balloon (and of the

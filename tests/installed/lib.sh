@@ -20,6 +20,11 @@ in_private_x() {
     VELMOR_PRIVATE_X=1 exec xvfb-run -a -s "$x_screen" "$@"
 }
 
+# Orca refuses to start beside another Orca of the same user, and CI runs the program's and the
+# page's Orca checks side by side: each runs its Orca under this lock (flock -o LOCK COMMAND...),
+# which the daemons it starts do not inherit.
+orca_lock=${TMPDIR:-/tmp}/velmor-orca-$(id -u).lock
+
 # with_x_and_dbus COMMAND...: runs the command on a private X server and D-Bus session bus, as a
 # desktop session has them; the accessibility bus starts on demand there.
 with_x_and_dbus() { xvfb-run -a -s "$x_screen" dbus-run-session -- "$@"; }

@@ -74,11 +74,24 @@ class Orca:
     """Orca with its debug log, and the speech it logged."""
 
     def __init__(self, work_dir, env):
+        self.wait_for_other_orcas()
         self.log_path = os.path.join(work_dir, "orca-debug.log")
         self.process = subprocess.Popen(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, self.log_path], env=env,
                                         stdout=open(os.path.join(work_dir, "orca.out"), "w"),
                                         stderr=subprocess.STDOUT)
         self._read = 0
+
+    @staticmethod
+    def wait_for_other_orcas():
+        """Orca refuses to start beside another Orca of the same user. Our own checks take turns
+        (lib.sh's orca_lock), but the last one's Orca may still be on its way out; any other Orca,
+        such as the desktop's own, is said to be the fault."""
+        deadline = time.monotonic() + 15
+        others = ["pgrep", "-u", str(os.getuid()), "-x", "orca"]
+        while subprocess.run(others, stdout=subprocess.DEVNULL).returncode == 0:
+            if time.monotonic() > deadline:
+                sys.exit("FAIL: another Orca of this user is running; this check starts its own")
+            time.sleep(0.5)
 
     def log(self):
         try:

@@ -26,13 +26,8 @@ fi
 
 logs=${VELMOR_ORCA_LOGS:-$(mktemp -d -t velmor-orca.XXXXXX)}
 mkdir -p "$logs"
-# Orca refuses to start beside another Orca of the same user; say so rather than fail obscurely.
-if pgrep -u "$(id -u)" -x orca >/dev/null; then
-    echo "$0: another Orca of this user is running; this check starts its own" >&2
-    exit 1
-fi
 status=0
-VELMOR_CHOOSER_TITLE=$(chooser_title) with_x_and_dbus \
+VELMOR_CHOOSER_TITLE=$(chooser_title) with_x_and_dbus flock -o "$orca_lock" \
     timeout --kill-after=10 240 /usr/bin/python3 "$here/orca_check.py" "$program" "$logs" || status=$?
 echo "Orca's debug log: $logs/orca-debug.log"
 exit $status

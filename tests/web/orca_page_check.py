@@ -63,7 +63,8 @@ def captions(fields):
 def run(check):
     check.step("the chooser's first button", expect=["Дробовой/картечный патрон"])
     first_name = captions(orca_check.SHOT_FIELDS_BEFORE_BUTTON)[0][0]
-    check.step("open the shot calculator", keys=["Return"], expect=[orca_check.SHOT_TITLE, first_name])
+    check.step("open the shot calculator", keys=["Return"], expect=[orca_check.SHOT_TITLE, first_name],
+               forbid=[caption for caption in orca_check.SHOT_CAPTIONS if caption not in first_name])
     check.enter_fields(captions(orca_check.SHOT_FIELDS_BEFORE_BUTTON), first_focused=True)
     check.step("Tab to the compute button with fields empty", keys=["Tab"], expect=["введите цифры во все поля"])
     check.step("dismiss the message", keys=["Return"], expect=["Посчитать цену!"],
@@ -76,7 +77,8 @@ def run(check):
 
     check.step("Tab to the bullet button", keys=["Tab"], expect=["Пулевой патрон"])
     first_name = captions(orca_check.BULLET_FIELDS_BEFORE_BUTTON)[0][0]
-    check.step("open the bullet calculator", keys=["Return"], expect=[orca_check.BULLET_TITLE, first_name])
+    check.step("open the bullet calculator", keys=["Return"], expect=[orca_check.BULLET_TITLE, first_name],
+               forbid=[caption for caption in orca_check.BULLET_CAPTIONS if caption not in first_name])
     check.enter_fields(captions(orca_check.BULLET_FIELDS_BEFORE_BUTTON), first_focused=True)
     check.step("Tab to the compute button with the charge empty", keys=["Tab"], expect=["Введите числа во все поля"])
     check.step("dismiss the message", keys=["Return"], expect=["Вычислить цену"],

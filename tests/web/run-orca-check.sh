@@ -21,12 +21,8 @@ if ! locale -a | grep -qix 'ru_RU.utf8'; then
     "${sudo[@]}" sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     "${sudo[@]}" locale-gen --keep-existing >/dev/null
 fi
-# Orca refuses to start beside another Orca of the same user; say so rather than fail obscurely.
-if pgrep -u "$(id -u)" -x orca >/dev/null; then
-    echo "$0: another Orca of this user is running; this check starts its own" >&2
-    exit 1
-fi
 status=0
-with_x_and_dbus timeout --kill-after=10 300 /usr/bin/python3 "$here/orca_page_check.py" "$site" "$logs" || status=$?
+with_x_and_dbus flock -o "$orca_lock" \
+    timeout --kill-after=10 300 /usr/bin/python3 "$here/orca_page_check.py" "$site" "$logs" || status=$?
 echo "Orca's debug log: $logs/orca-debug.log"
 exit $status

@@ -45,10 +45,7 @@ step "The page in Chromium, Firefox ESR and WebKitGTK"
 /usr/bin/python3 "$here/check_page.py" "$site" --jobs 3 --shots "$shots" --counts "$work/checks" || status=1
 
 step "What Orca says, with Firefox ESR"
-# Known defect, kept visible: on opening a calculator Orca is left in browse mode, so the first
-# digit typed is read as a navigation key, and the information box's text is not spoken. Its
-# steps are printed and counted apart until the page is mended; they do not fail the run.
-"$here/run-orca-check.sh" "$site" "$work/orca" || echo "(Orca with Firefox ESR: known failures, see above)"
+"$here/run-orca-check.sh" "$site" "$work/orca" || status=1
 
 step "Lighthouse and sizes (figures, not checks)"
 /usr/bin/python3 "$here/budget.py" "$site" || echo "(the figures could not be taken)"
@@ -57,8 +54,7 @@ step "Done"
 echo "Screenshots: $shots"
 read -r checks_passed checks_failed <"$work/checks" || { checks_passed=0; checks_failed=1; }
 read -r orca_passed orca_failed <"$work/orca/counts" || { orca_passed=0; orca_failed=1; }
-failed=$checks_failed
-((orca_failed == 0)) || echo "known failures (Orca with Firefox ESR): $orca_failed"
+failed=$((checks_failed + orca_failed))
 ((failed == 0)) || status=1
 echo "$((checks_passed + orca_passed)) passed, $failed failed"
 exit $status
