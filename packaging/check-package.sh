@@ -87,26 +87,24 @@ quietly() {
     fi
 }
 
-installed_packages() { dpkg-query -W -f '${db:Status-Abbrev} ${binary:Package}\n' | awk '$1 ~ /^.[^nc]/ { print $2 }' | sort; }
-
-# What apt installs with the package, the package included, goes again at the end, on success or
-# not: everything installed now that was not before the package's installation began.
-before_install=
+# What apt set up with the package, the package included, goes again at the end, on success or
+# not. It is read from apt's own account of the installation, not from what is installed before
+# and after: other work on the machine (CI's other steps, side by side) may install packages too.
+install_log=$work/install.log
 remove_what_we_installed() {
     local added
-    mapfile -t added < <(comm -13 <(echo "$before_install") <(installed_packages))
-    before_install=
+    mapfile -t added < <(sed -n 's/^Setting up \([^ ]*\) .*/\1/p' "$install_log")
+    rm -f "$install_log"
     if ((${#added[@]})); then
-        quietly remove 300 apt-get remove -y -qq "${added[@]}"
+        quietly remove 300 apt-get remove -y -qq -o DPkg::Lock::Timeout=300 "${added[@]}"
         ok "apt-get remove ${added[*]}"
     fi
 }
 cleanup() {
     local status=$?
-    if [[ -n $before_install ]]; then
+    if [[ -f $install_log ]]; then
         echo "   removing what was installed for the check"
         (remove_what_we_installed) || status=1
-        before_install=
     fi
     if ((status == 0)); then
         printf '\nPackage check passed in %d s.\n' $((SECONDS - begun))
@@ -206,11 +204,10 @@ step "Install"
 if dpkg-query -W -f '${Status}' velmor 2>/dev/null | grep -q 'install ok installed'; then
     # Left by an interrupted earlier run most likely; the check needs this build's files.
     echo "   velmor $(dpkg-query -W -f '${Version}' velmor) was installed already; removing it first"
-    quietly remove-earlier 300 apt-get remove -y -qq velmor
+    quietly remove-earlier 300 apt-get remove -y -qq -o DPkg::Lock::Timeout=300 velmor
 fi
-before_install=$(installed_packages)
-quietly install 900 apt-get install -y -qq --no-install-recommends "$deb"
-new_packages=$(comm -13 <(echo "$before_install") <(installed_packages) | paste -sd ' ')
+quietly install 900 apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "$deb"
+new_packages=$(sed -n 's/^Setting up \([^ ]*\) .*/\1/p' "$install_log" | paste -sd ' ')
 [[ " $new_packages " == *" velmor "* ]] || fail "apt-get did not install velmor"
 ok "apt-get install $(basename "$deb") (new packages: $new_packages)"
 
@@ -247,7 +244,12 @@ quietly atspi 200 "$source_dir/tests/installed/run-atspi-check.sh" "${exec_words
 ok "$(tail -n 1 "$work/atspi.log")"
 
 step "Remove"
+set_up=$new_packages
 remove_what_we_installed
+for package in $set_up; do
+    ! dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        fail "$package, installed with velmor, is still installed"
+done
 ! dpkg-query -W -f '${Status}' velmor 2>/dev/null | grep -q 'install ok installed' || fail "velmor is still installed"
 [[ ! -e /usr/bin/velmor && ! -e $installed_entry ]] || fail "velmor's files are still there"
-ok "the machine has the packages it had before the installation"
+ok "the packages installed with velmor are gone again"
