@@ -52,6 +52,8 @@ class Calculator {
         // window or tab coming back, gives the focus back to where it was, and nothing arrives.
         this.lastFocused = null;
         this.showing = false;
+        // What had the focus when the window was opened; the page lets go of it to open the window.
+        this.opener = null;
         this.listen();
     }
 
@@ -73,6 +75,13 @@ class Calculator {
         this.button1.addEventListener("click", () => this.handle("Button1Click"));
         this.control("Button2").addEventListener("click", () => this.handle("Button2Click"));
         this.control("close").addEventListener("click", () => this.dialog.close());
+        // The browser gives the focus back to what had it when the window opened, which is
+        // nothing (leaveFocus): the page gives it back to the opener, as the window closes rather
+        // than at the close event a task later, so that nothing meets the focus in a closed window.
+        const giveBack = () => {
+            if (!this.dialog.open) this.opener?.focus();
+        };
+        new MutationObserver(giveBack).observe(this.dialog, { attributeFilter: ["open"] });
     }
 
     focusArrived(target) {
@@ -96,7 +105,7 @@ class Calculator {
     async show() {
         // A second click on the chooser's button may come before the first opening is done.
         if (this.dialog.open || this.showing) return;
-        const opener = document.activeElement;
+        this.opener = document.activeElement;
         const target = this.lastFocused ?? this.dialog.querySelector(".client input, .client button");
         announceWithin(this.dialog);
         // Showing the window again puts the focus back where it was: no focus arrives there.
@@ -109,8 +118,6 @@ class Calculator {
             this.showing = false;
         }
         this.lastFocused = target;
-        // The page had no focus when the window opened: the browser would give it back to nothing.
-        this.dialog.addEventListener("close", () => opener?.focus?.(), { once: true });
     }
 
     async handle(handler) {
