@@ -91,9 +91,10 @@ quietly() {
 # not. It is read from apt's own account of the installation, not from what is installed before
 # and after: other work on the machine (CI's other steps, side by side) may install packages too.
 install_log=$work/install.log
+set_up_by_apt() { sed -n 's/^Setting up \([^ ]*\) .*/\1/p' "$install_log"; }
 remove_what_we_installed() {
     local added
-    mapfile -t added < <(sed -n 's/^Setting up \([^ ]*\) .*/\1/p' "$install_log")
+    mapfile -t added < <(set_up_by_apt)
     rm -f "$install_log"
     if ((${#added[@]})); then
         quietly remove 300 apt-get remove -y -qq -o DPkg::Lock::Timeout=300 "${added[@]}"
@@ -207,7 +208,7 @@ if dpkg-query -W -f '${Status}' velmor 2>/dev/null | grep -q 'install ok install
     quietly remove-earlier 300 apt-get remove -y -qq -o DPkg::Lock::Timeout=300 velmor
 fi
 quietly install 900 apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "$deb"
-new_packages=$(sed -n 's/^Setting up \([^ ]*\) .*/\1/p' "$install_log" | paste -sd ' ')
+new_packages=$(set_up_by_apt | paste -sd ' ')
 [[ " $new_packages " == *" velmor "* ]] || fail "apt-get did not install velmor"
 ok "apt-get install $(basename "$deb") (new packages: $new_packages)"
 
@@ -244,9 +245,8 @@ quietly atspi 200 "$source_dir/tests/installed/run-atspi-check.sh" "${exec_words
 ok "$(tail -n 1 "$work/atspi.log")"
 
 step "Remove"
-set_up=$new_packages
 remove_what_we_installed
-for package in $set_up; do
+for package in $new_packages; do
     ! dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         fail "$package, installed with velmor, is still installed"
 done

@@ -35,23 +35,29 @@ for package in "${missing[@]}"; do
     fi
 done
 
-# apt-get update gives up at once when another apt holds the package lists' lock, whatever
-# DPkg::Lock::Timeout says, so it is tried again until the lock comes free.
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
-deadline=$((SECONDS + lock_wait))
+
+# until_unlocked COMMAND...: runs the command again while it fails only because another apt or
+# dpkg holds a lock, for up to lock_wait seconds, saying so once; its errors are left in $errors.
+until_unlocked() {
+    local deadline=$((SECONDS + lock_wait)) said=
+    until "$@" 2>"$errors"; do
+        if ! grep -qi 'lock' "$errors" || ((SECONDS >= deadline)); then
+            return 1
+        fi
+        if [[ -z $said ]]; then
+            echo "Waiting up to $lock_wait s for another apt: $(grep -m1 -i 'lock' "$errors")"
+            said=1
+        fi
+        sleep 3
+    done
+}
+
+# apt-get update gives up at once when another apt holds the package lists' lock, whatever
+# DPkg::Lock::Timeout says.
 echo "Installing: ${missing[*]}"
-until "${sudo[@]}" apt-get update -qq 2>"$errors"; do
-    if ! grep -q 'Could not get lock' "$errors" || ((SECONDS >= deadline)); then
-        cat "$errors" >&2
-        exit 1
-    fi
-    if [[ -z ${waiting:-} ]]; then
-        echo "Waiting up to $lock_wait s for another apt: $(grep -m1 -o 'Could not get lock.*' "$errors")"
-        waiting=1
-    fi
-    sleep 3
-done
+until_unlocked "${sudo[@]}" apt-get update -qq || { cat "$errors" >&2; exit 1; }
 cat "$errors" >&2
 
 # apt-get waits for dpkg's lock with DPkg::Lock::Timeout, but says nothing under -qq; apt and dpkg
@@ -73,21 +79,14 @@ install() {
 }
 # An install that was stopped half-way (a machine shut down, a session ended under it) leaves dpkg
 # refusing every later one until its work is finished: it is finished, as apt asks, and the
-# install tried again. dpkg itself does not wait for its lock, so it is tried until that is free.
+# install tried again. dpkg itself does not wait for its lock.
 if ! install; then
     if ! grep -q 'dpkg was interrupted' "$errors"; then
         cat "$errors" >&2
         exit 100
     fi
     echo "Finishing an install that was interrupted: dpkg --configure -a"
-    deadline=$((SECONDS + lock_wait))
-    until DEBIAN_FRONTEND=noninteractive "${sudo[@]}" dpkg --configure -a 2>"$errors"; do
-        if ! grep -q 'lock' "$errors" || ((SECONDS >= deadline)); then
-            cat "$errors" >&2
-            exit 100
-        fi
-        sleep 3
-    done
-    install || { cat "$errors" >&2; exit 100; }
+    until_unlocked "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive dpkg --configure -a &&
+        install || { cat "$errors" >&2; exit 100; }
 fi
 cat "$errors" >&2
