@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,12 +59,18 @@ TEdits With(TEdits edits, const std::string& edit, const std::string& text)
     return edits;
 }
 
-struct TClickCase {
+// A handler's case: the window's edits before it runs, and what it does to the window. It prints
+// as its name, which is also the test's, instead of as a dump of its bytes.
+struct THandlerCase {
     const char* name;
     bool shot;
     TEdits edits;
     TActions actions;
+
+    friend void PrintTo(const THandlerCase& row, std::ostream* out) { *out << row.name; }
 };
+
+std::string CaseName(const testing::TestParamInfo<THandlerCase>& info) { return info.param.name; }
 
 std::unique_ptr<TCalculator> Make(bool shot)
 {
@@ -72,9 +79,9 @@ std::unique_ptr<TCalculator> Make(bool shot)
     return std::make_unique<TBulletCalculator>();
 }
 
-class Calculation : public testing::TestWithParam<TClickCase> { };
+class Calculation : public testing::TestWithParam<THandlerCase> { };
 
-const TClickCase kClickCases[] = {
+const THandlerCase kClickCases[] = {
     {"ShotWorkedExample", true, kWorkedShot,
         {"Label19 = ", "Label10 = 7,9 руб.", "Label11 colour 0,128,0", "Label11 = Супер цена!"}},
     {"ShotDearEnoughForTheWarning", true, With(kWorkedShot, "Edit8", "18"),
@@ -90,7 +97,7 @@ const TClickCase kClickCases[] = {
 
 TEST_P(Calculation, WritesItsLinesInOrder)
 {
-    const TClickCase& row = GetParam();
+    const THandlerCase& row = GetParam();
     TRecordingWindow window;
     window.edits = row.edits;
     const auto calculator = Make(row.shot);
@@ -101,8 +108,7 @@ TEST_P(Calculation, WritesItsLinesInOrder)
     EXPECT_EQ(window.actions, row.actions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calculators, Calculation, testing::ValuesIn(kClickCases),
-    [](const testing::TestParamInfo<TClickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calculators, Calculation, testing::ValuesIn(kClickCases), CaseName);
 
 // Every edit holds a text naming itself, none of them a number: the failure names the first edit
 // read. Mending that edit moves the failure to the next one, so the messages give the whole
@@ -142,16 +148,9 @@ TEST(Calculators, FailureKeepsTheLastResultAndVerdict)
     EXPECT_EQ(window.actions, TActions {"Label19 = "});
 }
 
-struct TEnterCase {
-    const char* name;
-    bool shot;
-    TEdits edits;
-    TActions actions;
-};
+class FocusOnComputeButton : public testing::TestWithParam<THandlerCase> { };
 
-class FocusOnComputeButton : public testing::TestWithParam<TEnterCase> { };
-
-const TEnterCase kEnterCases[] = {
+const THandlerCase kEnterCases[] = {
     {"ShotAllFilled", true, kWorkedShot, {}},
     {"ShotOneEmpty", true, With(kWorkedShot, "Edit8", ""), {"information: введите цифры во все поля"}},
     {"ShotSpacesAreNotEmpty", true, With(kWorkedShot, "Edit8", " "), {}},
@@ -161,15 +160,14 @@ const TEnterCase kEnterCases[] = {
 
 TEST_P(FocusOnComputeButton, AsksForEveryField)
 {
-    const TEnterCase& row = GetParam();
+    const THandlerCase& row = GetParam();
     TRecordingWindow window;
     window.edits = row.edits;
     Make(row.shot)->Button1Enter(window);
     EXPECT_EQ(window.actions, row.actions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calculators, FocusOnComputeButton, testing::ValuesIn(kEnterCases),
-    [](const testing::TestParamInfo<TEnterCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calculators, FocusOnComputeButton, testing::ValuesIn(kEnterCases), CaseName);
 
 TEST(Calculators, ClearEmptiesTheEditsAndTheWarningOnly)
 {
