@@ -28,10 +28,30 @@ for locale in ru_RU en_US; do
     fi
 done
 
+# The npm tools are installed by one pinned npm on every machine: Debian 12's own (9.2) cannot read
+# the lockfile's overrides ("Invalid comparator: latest"), and another one may lay the tree out
+# otherwise. 10.9 is the newest npm that runs on Debian 12's node 18. It is fetched once per
+# machine, by the machine's npm, and checked against the registry's digest pinned here.
+npm_version=10.9.2
+npm_integrity=sha512-iriPEPIkoMYUy3F6f3wwSZAU93E0Eg6cHwIR6jzzOXWSy+SD/rOODEs74cVONHKSx2obXtuUoyidVEhISrisgQ==
+npm_home=${VELMOR_CACHE:-$HOME/.cache/velmor}/npm-$npm_version
+if ! [[ -f $npm_home/.complete ]]; then
+    rm -rf "$npm_home"
+    mkdir -p "$npm_home"
+    tarball=$(cd "$npm_home" && npm pack "npm@$npm_version" --loglevel=error)
+    digest=$(/usr/bin/python3 -c 'import base64, hashlib, sys
+print("sha512-" + base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' \
+        "$npm_home/$tarball")
+    [[ $digest == "$npm_integrity" ]] || { echo "$0: npm $npm_version's tarball is not the pinned one" >&2; exit 1; }
+    tar -xzf "$npm_home/$tarball" -C "$npm_home" --strip-components=1
+    rm "$npm_home/$tarball"
+    touch "$npm_home/.complete"
+fi
+
 # The npm tools, exactly as package-lock.json pins them; again only when the lockfile changed.
 stamp=$here/node_modules/.velmor-lock
 if ! [[ -f $stamp ]] || ! cmp -s "$stamp" "$here/package-lock.json"; then
-    (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 node "$npm_home/bin/npm-cli.js" ci --no-audit --no-fund --loglevel=error)
     cp "$here/package-lock.json" "$stamp"
 fi
 
