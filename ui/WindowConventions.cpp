@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
+#include <QVariant>
 
 #include <array>
 #include <utility>
@@ -128,6 +129,37 @@ private:
     std::function<void()> handler_;
 };
 
+// A label given a maximum width in its definition has room up to there in the window's drawing (a
+// result's card). Its text keeps the designed face while it fits; a longer one, such as a sum
+// of fifteen digits, is written in a smaller size of the same face, never smaller than this,
+// centred on the designed line: shown whole, inside its card, and clear of the other controls.
+constexpr int kSmallestFittedPixels = 12;
+constexpr char kDesignedFont[] = "velmorDesignedFont";
+// Twice the designed line's vertical centre, a whole number of pixels.
+constexpr char kDesignedMiddleTwice[] = "velmorDesignedMiddleTwice";
+
+bool HasRoom(const QLabel* label) { return label->maximumWidth() < QWIDGETSIZE_MAX; }
+
+void RememberDesignedLine(QLabel* label)
+{
+    if (!HasRoom(label))
+        return;
+    label->setProperty(kDesignedFont, label->font());
+    label->setProperty(kDesignedMiddleTwice, 2 * label->y() + label->height());
+}
+
+void FitToRoom(QLabel* label)
+{
+    QFont font = label->property(kDesignedFont).value<QFont>();
+    label->setFont(font);
+    while (label->sizeHint().width() > label->maximumWidth() && font.pixelSize() > kSmallestFittedPixels) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
+    label->adjustSize();
+    label->move(label->x(), (label->property(kDesignedMiddleTwice).toInt() - label->height()) / 2);
+}
+
 } // namespace
 
 QFont DesignedFont(QFont font)
@@ -161,8 +193,10 @@ void ApplyWindowDefinition(QWidget* window)
         UseDesignedFont(child);
         UseSystemBackground(child);
     }
-    for (QLabel* label : window->findChildren<QLabel*>())
+    for (QLabel* label : window->findChildren<QLabel*>()) {
         label->adjustSize();
+        RememberDesignedLine(label);
+    }
     auto* enterPresses = new TEnterPressesButton(window);
     for (QPushButton* button : window->findChildren<QPushButton*>())
         button->installEventFilter(enterPresses);
@@ -185,7 +219,10 @@ void SetLabelText(QLabel* label, const QString& text)
     // a screen reader should hear a new result or verdict.
     QAccessibleEvent changed(label, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
-    label->adjustSize();
+    if (HasRoom(label))
+        FitToRoom(label);
+    else
+        label->adjustSize();
 }
 
 void SetFontColour(QWidget* widget, const QColor& colour)

@@ -37,7 +37,8 @@ enum class TBorderStyle {
 void SetBorderStyle(QWidget* window, TBorderStyle style);
 
 // Labels size themselves to their text, as the definitions assume, and tell assistive
-// technology that it changed.
+// technology that it changed. A label with a maximum width in its definition writes a text too
+// long for that width in a smaller size of its face (down to 12 px), centred on its designed line.
 void SetLabelText(QLabel* label, const QString& text);
 void SetFontColour(QWidget* widget, const QColor& colour);
 

@@ -43,5 +43,6 @@ timeout --kill-after=10 120 "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$wor
     "$work/out/wayland.png" || status=$?
 if [[ -n ${WAYLAND_CHECK_KEEP:-} && -f $work/out/wayland.png ]]; then
     cp "$work/out/wayland.png" "$WAYLAND_CHECK_KEEP"
+    [[ ! -f $work/out/wayland-shelf.png ]] || cp "$work/out/wayland-shelf.png" "${WAYLAND_CHECK_KEEP%.png}-shelf.png"
 fi
 exit $status

@@ -2,8 +2,9 @@
 """Costs the worked example on a headless sway, Xwayland off, as a keyboard user would: starts the
 compositor and the program (no QT_QPA_PLATFORM, no DISPLAY), checks that the program's windows are
 native Wayland ones (xdg-shell, Qt's Wayland plugin loaded), types with wtype through the tab order,
-meets the empty-field message on the way, and reads the result and verdict over AT-SPI. Saves a
-grim screenshot of the output. Run inside a D-Bus session, not as root: see run-wayland-check.sh.
+meets the empty-field message on the way, and reads the result and verdict over AT-SPI; then costs
+shelf prices whose sum has fifteen digits and checks over AT-SPI that it lies inside the window.
+Saves grim screenshots of the output. Run inside a D-Bus session, not as root: see run-wayland-check.sh.
 
     wayland_check.py PROGRAM SWAY_CONFIG SCREENSHOT"""
 import glob
@@ -21,6 +22,9 @@ TIMEOUT_S = 20
 CHOOSER = os.environ["VELMOR_CHOOSER_TITLE"]
 SHOT = "Расчёт самокрутного патрона с дробью/картечью"
 APP_ID = "io.github.velmor.Velmor"
+# What a shop's shelf prices cost: a can of 1249 руб. holding 454 g, 1,8 g a charge, shot at
+# 260 руб. a kilogram, 32 g of it, wads 4,5, primer 3,2, case 12.
+SHELF_PRICES_COST = "32,9719823788546 руб."
 
 
 def until(what, probe):
@@ -65,6 +69,35 @@ def type_fields(texts):
         if index:
             keys("-k", "Tab")
         keys(text)
+
+
+def cost_shelf_prices(app, result, screenshot):
+    """Costs a shop's shelf prices, whose sum has fifteen digits, from the compute button where the
+    worked example left the focus; a field reached by Tab has its text selected, and typing
+    replaces it. The sum must be shown whole inside the window."""
+    keys("-k", "Tab")
+    type_fields(["260", "32", "4,5", "3,2", "12"])
+    for _ in range(6):
+        keys("-M", "shift", "-k", "Tab", "-m", "shift")
+    type_fields(["1,8"])
+    for text in ("454", "1249"):
+        keys("-M", "shift", "-k", "Tab", "-m", "shift")
+        keys(text)
+    for _ in range(3):
+        keys("-k", "Tab")
+    keys("-k", "Return")
+    expected = SHELF_PRICES_COST
+    wait_for(f"the money text {expected!r}", lambda: result.get_name() == expected or None)
+    pump(0.5)
+    window = find(app, Atspi.Role.DIALOG, SHOT) or find(app, Atspi.Role.FRAME, SHOT)
+    inside = window.get_extents(Atspi.CoordType.WINDOW)
+    line = result.get_extents(Atspi.CoordType.WINDOW)
+    subprocess.run(["grim", screenshot.replace(".png", "-shelf.png")], check=True)
+    print(f"shelf prices: {expected!r} at {line.x},{line.y} {line.width}x{line.height} "
+          f"in a window of {inside.width}x{inside.height}")
+    if line.x < 0 or line.y < 0 or line.x + line.width > inside.width or line.y + line.height > inside.height:
+        sys.exit("FAIL: the sum runs off its window")
+    print("PASS: a sum of fifteen digits is shown whole inside its window")
 
 
 def main():
@@ -127,6 +160,7 @@ def main():
         if result.get_name() != "7,9 руб." or verdict is None:
             sys.exit("FAIL: expected '7,9 руб.' and 'Супер цена!'")
         print("PASS: natively on Wayland, the worked example costs 7,9 руб., Супер цена!")
+        cost_shelf_prices(app, result, screenshot)
     finally:
         for process in (child, held_keyboard):
             if process is not None:
