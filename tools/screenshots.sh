@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: starts the built program on a private X server with a
 # Russian locale, costs one cartridge of each kind with the keyboard alone, as the windows' tab
-# order leads, and saves each window to docs/*.png.
-#   tools/screenshots.sh [build-dir]   (needs xvfb, xdotool, imagemagick; after ./build.sh test)
+# order leads, and saves each window to docs/*.png; then costs in each calculator the longest
+# money text the format writes, saved as docs/*-longest.png.
+#   tools/screenshots.sh [build-dir]   (after ./build.sh test; installs xvfb, xdotool, imagemagick)
 # SCREENSHOT_PROGRAM and SCREENSHOT_DIR name another program (the installed one, one under an
 # emulator or Wine) and another folder; the theme check takes its screenshots so, the
 # environment deciding the theme.
@@ -12,6 +13,7 @@ cd "$velmor_source"
 build=${1:-build}
 executable=${SCREENSHOT_PROGRAM:-$build/ui/velmor}
 shots=${SCREENSHOT_DIR:-docs}
+install_missing xvfb xauth xdotool imagemagick fonts-liberation
 in_private_x "$0" "$@"
 
 export LANG=ru_RU.UTF-8
@@ -45,7 +47,7 @@ grab() {
 keys() {
     for key in "$@"; do
         case $key in
-        type:*) xdotool type --delay 20 "${key#type:}" ;;
+        type:*) xdotool type --delay 20 -- "${key#type:}" ;;
         *) xdotool key --delay 20 "$key" ;;
         esac
     done
@@ -63,10 +65,20 @@ keys type:600 Tab type:500 Tab type:2 shift+Tab shift+Tab \
     shift+Tab shift+Tab type:0 shift+Tab type:1,5 shift+Tab type:1 shift+Tab type:30 shift+Tab type:100 \
     shift+Tab Return
 grab "$shot" shot
+# From the compute button: every field reached by Tab has its text selected, and typing replaces
+# it. The case costs the longest text, over one gram of powder that costs nothing.
+keys Tab type:0 Tab type:0 Tab type:0 Tab type:0 Tab type:-1,23456789012345E-300 \
+    shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab type:0 shift+Tab type:1 shift+Tab type:0 \
+    Tab Tab Tab Return
+grab "$shot" shot-longest
 keys Escape
 
 keys Tab Return
 bullet=$(new_window "$chooser" "$shot")
 keys shift+Tab type:2,5 Tab type:10 Tab type:2 Tab type:700 Tab type:500 Tab type:1,5 Tab type:0 Tab Return
 grab "$bullet" bullet
-echo "saved $shots/chooser.png $shots/shot.png $shots/bullet.png"
+# The bullet costs the longest text, over one gram of powder that costs nothing.
+keys shift+Tab type:0 shift+Tab type:0 shift+Tab type:1 shift+Tab type:0 shift+Tab type:0 \
+    shift+Tab type:-1,23456789012345E-300 shift+Tab type:0 Tab Tab Tab Tab Tab Tab Tab Return
+grab "$bullet" bullet-longest
+echo "saved $shots/chooser.png $shots/shot.png $shots/bullet.png, $shots/shot-longest.png $shots/bullet-longest.png"
