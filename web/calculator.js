@@ -47,6 +47,10 @@ class Calculator {
         this.button1 = this.control("Button1");
         this.client = this.control("client");
         this.layout = followLayout(dialog);
+        // The room a line has changes with the layout and the viewport, and a closed window has none
+        // to measure: the lines are fitted again whenever the window's size changes, its showing
+        // included, before it is painted.
+        new ResizeObserver(() => this.resultLines.forEach(fitToRoom)).observe(dialog);
         // The control of this window that last had the focus: the compute button's focus
         // arrives from another control only when it differs. A box closing, or the browser's
         // window or tab coming back, gives the focus back to where it was, and nothing arrives.
@@ -162,8 +166,28 @@ class Calculator {
     }
 
     setText(element, text) {
-        if (element instanceof HTMLInputElement) element.value = text;
-        else element.textContent = text;
+        if (element instanceof HTMLInputElement) {
+            element.value = text;
+        } else {
+            element.textContent = text;
+            fitToRoom(element);
+        }
+    }
+}
+
+// A line whose text is wider than its box is written in a smaller size of its face, 1 px at a time,
+// never smaller than this; a text that fits is shown as designed. Only a result given room in its
+// definition is ever narrower than its text (the stylesheet keeps that on one line, within its
+// card or the column); its designed line-height keeps a smaller text centred on the designed line.
+// The text itself, all that a screen reader hears, stays whole.
+const smallestFittedPx = 12;
+
+function fitToRoom(line) {
+    line.style.removeProperty("font-size");
+    let size = parseFloat(getComputedStyle(line).fontSize);
+    while (line.scrollWidth > line.clientWidth && size > smallestFittedPx) {
+        size = Math.max(size - 1, smallestFittedPx);
+        line.style.fontSize = `${size}px`;
     }
 }
 

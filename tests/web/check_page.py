@@ -91,9 +91,9 @@ class Outcome:
     seconds: float
 
 
-def selected_cases(selection, screen, language):
+def selected_cases(selection, engine, screen, language):
     for family in families.FAMILIES:
-        if f"{screen}/{language}" not in family.places:
+        if f"{screen}/{language}" not in family.places or engine not in family.engines:
             continue
         if selection.families and family.name not in selection.families:
             continue
@@ -129,12 +129,12 @@ def run_engine(name, selection, context, progress):
     try:
         for language in selection.languages:
             for screen in [screen for screen in SCREENS if screen.name in selection.screens]:
-                for family, row_name, row in selected_cases(selection, screen.name, language):
+                for family, row_name, row in selected_cases(selection, name, screen.name, language):
                     started = time.monotonic()
                     passed, detail, page = run_case(engine, language, screen, server.url, context, family, row)
                     outcome = Outcome(name, screen.name, language, family.name, row_name, passed, detail,
                                       round(time.monotonic() - started, 1))
-                    if page and context.shots and family.name in ("costing", "geometry"):
+                    if page and context.shots and family.name in ("costing", "geometry", "whole lines"):
                         save_screenshot(page, context.shots, outcome)
                     outcomes.append(outcome)
                     progress(outcome)

@@ -3,6 +3,7 @@ in every engine, screen and language it names."""
 import re
 from dataclasses import dataclass
 
+import browsers
 import contrast
 from page import Failure, expect, expect_equal
 from windows import APPLICATION_TITLE, BLACK, BULLET, CHOOSER, GREEN, SHOT, WARNING
@@ -19,6 +20,7 @@ class Family:
     check: object  # check(page, row) raises Failure
     rows: list  # (row name, row)
     places: tuple = EVERYWHERE
+    engines: tuple = tuple(browsers.ENGINES)
 
 
 def is_red(colour):
@@ -73,13 +75,18 @@ def cost(page, costing):
     return state
 
 
+def expect_spoken(page, state, calculator):
+    """The live region speaking the lines the window shows."""
+    lines = [state["texts"][line] for line in calculator.result_lines() if state["texts"][line]]
+    spoken = page.wait_for("the live region's text", lambda: (page.probe("announcer") or {}).get("text"))
+    expect(all(line in spoken for line in lines), f"the live region says {spoken!r}, not the lines {lines}")
+
+
 def check_costing(page, costing):
     """The costing's texts and colours, and the live region speaking its lines."""
     state = cost(page, costing)
     expect_costing(page, state, costing)
-    lines = [state["texts"][line] for line in costing.calculator.result_lines() if state["texts"][line]]
-    spoken = page.wait_for("the live region's text", lambda: (page.probe("announcer") or {}).get("text"))
-    expect(all(line in spoken for line in lines), f"the live region says {spoken!r}, not the lines {lines}")
+    expect_spoken(page, state, costing.calculator)
 
 
 COSTINGS = Family(
@@ -357,6 +364,159 @@ PHONE = Family(
 )
 
 
+# Money texts of fifteen digits, as shelf prices give them, and the longest the format writes (27
+# characters), with the verdicts and the warning they bring, as the desktop program shows them.
+SHOT_SHELF = Costing(
+    SHOT, {"Edit1": "1249", "Edit2": "454", "Edit3": "1,8", "Edit4": "260", "Edit5": "32", "Edit6": "4,5",
+           "Edit7": "3,2", "Edit8": "12"}, "32,9719823788546 руб.", "Слишком дорого!", "red", WARNING)
+SHOT_DEAR_SHELF = Costing(
+    SHOT, {"Edit1": "3100", "Edit2": "200", "Edit3": "2,4", "Edit4": "400", "Edit5": "36", "Edit6": "7,5",
+           "Edit7": "6", "Edit8": "20"}, "85,1 руб.", "Слишком дорого!", "red", WARNING)
+BULLET_SHELF = Costing(
+    BULLET, {"Edit1": "38", "Edit2": "4,5", "Edit3": "1249", "Edit4": "454", "Edit5": "3,2", "Edit6": "12",
+             "Edit7": "3,2"}, "66,5035242290749 руб.", "Слишком дорого!", "red")
+
+
+def shot_case_price(price, result):
+    """A shot cartridge that costs only its case: a gram of powder in the can, none in it."""
+    fields = {"Edit1": "0", "Edit2": "1", "Edit3": "0", "Edit4": "0", "Edit5": "0", "Edit6": "0", "Edit7": "0"}
+    return Costing(SHOT, {**fields, "Edit8": price}, result, "Супер цена!", GREEN)
+
+
+def bullet_price(price, result):
+    """A bullet cartridge that costs only its bullet."""
+    fields = {"Edit2": "0", "Edit3": "0", "Edit4": "1", "Edit5": "0", "Edit6": "0", "Edit7": "0"}
+    return Costing(BULLET, {"Edit1": price, **fields}, result, "Отличная цена!", GREEN)
+
+
+SHOT_LONGEST = shot_case_price("-1,23456789012345E-300", "-1,23456789012345E-300 руб.")
+BULLET_LONGEST = bullet_price("-1,23456789012345E-300", "-1,23456789012345E-300 руб.")
+SMALLEST_FITTED_PX = 12  # the windows' captions' size: a result is never written smaller
+
+
+def lines_shown(page, calculator):
+    return page.probe("linesShown", calculator.form, calculator.result_lines(), list(calculator.window.controls))
+
+
+def within(box, area):
+    return (box[0] >= area[0] - 0.5 and box[1] >= area[1] - 0.5 and box[0] + box[2] <= area[0] + area[2] + 0.5
+            and box[1] + box[3] <= area[1] + area[3] + 0.5)
+
+
+def unwhole(shown, designed, calculator):
+    """What keeps each line from being shown whole: off the client area or the viewport, clipped,
+    wrapped, too small, smaller than its room asks, on another control, or (the result, in the
+    designed layout) off its designed line. designed: the lines as the window opened."""
+    problems = []
+    client = shown["client"]
+    for name, line in shown["lines"].items():
+        if not line["text"]:
+            continue
+        size, room = line["size"], line["room"]
+        what = f"{name} «{line['text']}» at {size:g} px"
+        for part in ("box", "inkBox"):
+            if not within(line[part], client):
+                problems.append(f"{what}: its {part} {fmt(line[part])} leaves the client area {fmt(client)}")
+        if line["box"][0] < -0.5 or line["box"][0] + line["box"][2] > shown["viewportWidth"] + 0.5:
+            problems.append(f"{what}: its box {fmt(line['box'])} leaves the {shown['viewportWidth']} px viewport")
+        if line["scrollWidth"] > line["clientWidth"]:
+            problems.append(f"{what}: clipped, {line['scrollWidth']} px of text in {line['clientWidth']} px")
+        if line["rows"] != 1:
+            problems.append(f"{what}: on {line['rows']} rows")
+        if size < SMALLEST_FITTED_PX:
+            problems.append(f"{what}: smaller than {SMALLEST_FITTED_PX} px")
+        designed_size = designed["lines"][name]["size"]
+        if size != designed_size and not (room and line["widthOnePixelLarger"] > room):
+            problems.append(f"{what}, not {designed_size:g} px, though {size + 1:g} px would fit"
+                            + (f" its {room:g} px" if room else ""))
+        if line["meets"]:
+            problems.append(f"{what}: its glyphs meet {', '.join(line['meets'])}")
+        if shown["designed"] and name == calculator.result:
+            box, was = line["box"], designed["lines"][name]["box"]
+            top, designed_top = box[1] - client[1], was[1] - designed["client"][1]
+            if abs(top - designed_top) > 0.5 or abs(box[3] - was[3]) > 0.5:
+                problems.append(f"{what}: its line is {box[3]:g} px at {top:g}, not {was[3]:g} px at {designed_top:g}")
+            text = line["textBox"]
+            if abs(text[1] + text[3] / 2 - (box[1] + box[3] / 2)) > 1:
+                problems.append(f"{what}: its text {fmt(text)} is not centred on its line {fmt(box)}")
+    if shown["pageScrollWidth"] > shown["viewportWidth"]:
+        problems.append(f"the page scrolls sideways ({shown['pageScrollWidth']} > {shown['viewportWidth']} px)")
+    if shown["windowScrollWidth"] > shown["windowClientWidth"]:
+        problems.append(f"the window scrolls sideways ({shown['windowScrollWidth']} > {shown['windowClientWidth']} px)")
+    return problems
+
+
+def check_whole_lines(page, costings):
+    """Costing after costing in one window: the texts and colours, the live region speaking them
+    whole, and each line shown whole."""
+    calculator = costings[0].calculator
+    page.fresh()
+    page.open_window(calculator)
+    designed = lines_shown(page, calculator)
+    for costing in costings:
+        page.fill(calculator, costing.values)
+        state = page.compute(calculator)
+        expect(not state["box"]["open"], f"a message box instead of a result: {state['box']['text']!r}")
+        expect_costing(page, state, costing)
+        expect_spoken(page, state, calculator)
+        problems = unwhole(lines_shown(page, calculator), designed, calculator)
+        expect(not problems, "; ".join(problems))
+
+
+WHOLE_LINES = Family(
+    "whole lines",
+    check_whole_lines,
+    [("shot shelf prices", [SHOT_SHELF]),
+     ("shot longest fixed, negative", [shot_case_price("-0,000123456789012345", "-0,000123456789012345 руб.")]),
+     ("shot longest scientific, negative", [SHOT_LONGEST]),
+     ("shot smallest, negative", [shot_case_price("-4,94065645841247E-324", "-4,94065645841247E-324 руб.")]),
+     ("shot largest, negative", [shot_case_price("-1,23456789012345E300", "-1,23456789012345E300 руб.")]),
+     ("shot largest fixed with a fraction", [shot_case_price("-99999999999999,9", "-99999999999999,9 руб.")]),
+     ("shot longest, then dear shelf prices as designed", [SHOT_LONGEST, SHOT_DEAR_SHELF]),
+     ("bullet shelf prices", [BULLET_SHELF]),
+     ("bullet longest fixed, negative", [bullet_price("-0,000123456789012345", "-0,000123456789012345 руб.")]),
+     ("bullet longest scientific, negative", [BULLET_LONGEST]),
+     ("bullet smallest, negative", [bullet_price("-4,94065645841247E-324", "-4,94065645841247E-324 руб.")]),
+     ("bullet largest, negative", [bullet_price("-1,23456789012345E300", "-1,23456789012345E300 руб.")]),
+     ("bullet longest, then the worked example as designed", [BULLET_LONGEST, BULLET_WORKED])],
+    places=("desktop/ru", "phone/ru"),
+)
+
+
+def check_fitted_again(page, costing):
+    """A long result fitted again to the room the other layout gives, while the window is open and
+    when it is shown again after the screen changed while it was closed."""
+    calculator = costing.calculator
+    session = page.session
+    started = session.screen
+    page.fresh()
+    page.open_window(calculator)
+    designed = lines_shown(page, calculator)
+    page.fill(calculator, costing.values)
+    expect_costing(page, page.compute(calculator), costing)
+    try:
+        desktop, phone = browsers.DESKTOP, browsers.PHONE
+        for step, screen, reopened in [("computed", desktop, False), ("turned into a phone", phone, False),
+                                       ("back on the desktop", desktop, False), ("reopened on a phone", phone, True),
+                                       ("reopened on the desktop", desktop, True)]:
+            if reopened:
+                session.press("Escape")
+                page.wait_in_page(f"Escape closing {calculator.form}", "dialogOpen", calculator.form, False)
+                session.set_screen(screen)
+                page.open_window(calculator)
+            else:
+                session.set_screen(screen)
+            problems = unwhole(lines_shown(page, calculator), designed, calculator)
+            expect(not problems, f"{step}: " + "; ".join(problems))
+    finally:
+        session.set_screen(started)
+
+
+# WebKitGTK's window is the screen it was started on (browsers.py): it cannot change its size.
+FITTED_AGAIN = Family("fitted again", check_fitted_again, [("bullet longest scientific", BULLET_LONGEST)],
+                      places=DESKTOP_RU, engines=("chromium", "firefox"))
+
+
 def axe_results(page):
     if not page.script("return typeof axe !== 'undefined';"):
         page.script(AXE_SOURCE[0])
@@ -568,5 +728,5 @@ OFFLINE = Family("offline", check_offline, [("after one visit", None)], places=D
 UPDATE = Family("new deployment", check_new_deployment, [("hostile caching", None)], places=DESKTOP_RU)
 
 # In the table's order; "closed" last at its places, offline and new deployment at origins of their own.
-FAMILIES = [COSTINGS, ANNOUNCED_AGAIN, PRECISION, EMPTY_FIELD, FAILURE, TAB_ORDER, KEEPING, GEOMETRY, PHONE, AXE,
-            CONTRAST, CLOSED, OFFLINE, UPDATE]
+FAMILIES = [COSTINGS, ANNOUNCED_AGAIN, PRECISION, EMPTY_FIELD, FAILURE, TAB_ORDER, KEEPING, GEOMETRY, PHONE,
+            WHOLE_LINES, FITTED_AGAIN, AXE, CONTRAST, CLOSED, OFFLINE, UPDATE]

@@ -1,5 +1,6 @@
 // What the checks read from the page, run in it through the driver (browsers.py): each function
-// returns plain data. Only reading here; the checks act through the keyboard and the mouse.
+// returns plain data. Only reading here (what is put in to be measured is taken out at once); the
+// checks act through the keyboard and the mouse.
 
 function byId(id) {
     return document.getElementById(id);
@@ -349,4 +350,137 @@ async function until(name, args, timeoutMs) {
         if (performance.now() > deadline) return null;
         await new Promise((resolve) => setTimeout(resolve, 20));
     }
+}
+
+function nextFrames() {
+    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+}
+
+function faceOf(style) {
+    const context = document.createElement("canvas").getContext("2d");
+    context.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    return context;
+}
+
+// How wide the element's text is in another size of its face, as the browser lays it out: in an
+// element of its own, out of sight and out of the page's flow, and gone again at once.
+function widthAt(element, size) {
+    const style = getComputedStyle(element);
+    const probe = document.createElement("span");
+    probe.style.cssText = "position: fixed; left: 0; top: 0; visibility: hidden; white-space: pre";
+    for (const property of ["fontFamily", "fontWeight", "fontStyle"]) probe.style[property] = style[property];
+    probe.style.fontSize = `${size}px`;
+    probe.textContent = element.textContent;
+    document.body.append(probe);
+    const width = probe.getBoundingClientRect().width;
+    probe.remove();
+    return width;
+}
+
+// What a control marks on the window, in viewport pixels: a text its glyphs, one box each (where
+// the layout put the character, with the ink its face gives it, which a canvas measures), an edit
+// or a button its whole box, the picture nothing. A caption's line box reaches into the line
+// below it by design; its glyphs do not.
+function marksOf(element) {
+    if (element.matches("img")) return [];
+    const box = element.getBoundingClientRect();
+    if (element.matches("input, button")) return [[box.left, box.top, box.width, box.height]];
+    const face = faceOf(getComputedStyle(element));
+    const font = face.measureText("");
+    const ascent = font.fontBoundingBoxAscent / (font.fontBoundingBoxAscent + font.fontBoundingBoxDescent);
+    const range = document.createRange();
+    const marks = [];
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        for (let at = 0; at < node.length; at++) {
+            if (node.data[at].trim() === "") continue;
+            range.setStart(node, at);
+            range.setEnd(node, at + 1);
+            const place = range.getBoundingClientRect();
+            const ink = face.measureText(node.data[at]);
+            const baseline = place.top + place.height * ascent;
+            marks.push([
+                place.left - ink.actualBoundingBoxLeft,
+                baseline - ink.actualBoundingBoxAscent,
+                ink.actualBoundingBoxLeft + ink.actualBoundingBoxRight,
+                ink.actualBoundingBoxAscent + ink.actualBoundingBoxDescent,
+            ]);
+        }
+    }
+    return marks;
+}
+
+function union(boxes) {
+    if (!boxes.length) return null;
+    const left = Math.min(...boxes.map((box) => box[0]));
+    const top = Math.min(...boxes.map((box) => box[1]));
+    const right = Math.max(...boxes.map((box) => box[0] + box[2]));
+    const bottom = Math.max(...boxes.map((box) => box[1] + box[3]));
+    return [left, top, right - left, bottom - top];
+}
+
+function meet(a, b) {
+    return (
+        Math.min(a[0] + a[2], b[0] + b[2]) > Math.max(a[0], b[0]) &&
+        Math.min(a[1] + a[3], b[1] + b[3]) > Math.max(a[1], b[1])
+    );
+}
+
+// How each of a window's lines is shown, once the browser has laid out (and the page fitted) what
+// last changed: its text, its box, its text's box and how many rows that takes, whether its
+// element clips it, its face's size and how wide the text would be a pixel larger, and which
+// controls its glyphs meet; with the window's client area and what scrolls sideways. Boxes are
+// [left, top, width, height] in viewport pixels.
+async function linesShown(form, lines, controls) {
+    await nextFrames();
+    const dialog = byId(form);
+    const designed = matchMedia(dialog.dataset.designedQuery).matches;
+    const client = byId(`${form}-client`).getBoundingClientRect();
+    const marks = Object.fromEntries(controls.map((name) => [name, marksOf(byId(`${form}-${name}`))]));
+    const shownLines = {};
+    for (const name of lines) {
+        const element = byId(`${form}-${name}`);
+        const style = getComputedStyle(element);
+        const box = element.getBoundingClientRect();
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        const text = range.getBoundingClientRect();
+        const rows = new Set(
+            [...range.getClientRects()].filter((rect) => rect.width > 0).map((rect) => rect.top),
+        );
+        const size = parseFloat(style.fontSize);
+        const ink = marks[name];
+        shownLines[name] = {
+            text: textOf(element),
+            box: [box.left, box.top, box.width, box.height],
+            textBox: [text.left, text.top, text.width, text.height],
+            inkBox: union(ink),
+            rows: rows.size,
+            scrollWidth: element.scrollWidth,
+            clientWidth: element.clientWidth,
+            size,
+            // A result's room is its max-width in the designed layout (where the other lines grow
+            // with their text), the column's width in the one-column layout.
+            room:
+                style.maxWidth !== "none"
+                    ? parseFloat(style.maxWidth)
+                    : designed
+                      ? null
+                      : element.clientWidth,
+            widthOnePixelLarger: widthAt(element, size + 1),
+            meets: controls.filter(
+                (other) =>
+                    other !== name && ink.some((mine) => marks[other].some((theirs) => meet(mine, theirs))),
+            ),
+        };
+    }
+    return {
+        designed,
+        client: [client.left, client.top, client.width, client.height],
+        viewportWidth: innerWidth,
+        pageScrollWidth: document.scrollingElement.scrollWidth,
+        windowScrollWidth: dialog.scrollWidth,
+        windowClientWidth: dialog.clientWidth,
+        lines: shownLines,
+    };
 }

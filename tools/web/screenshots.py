@@ -4,20 +4,24 @@ desktop's size and on a 360 x 640 phone (twice as dense), in headless Chromium.
 
     tools/web/screenshots.py [SITE]      (default: build-web/site, made by ./build.sh web)
 
-Needs chromium, chromium-driver and python3-selenium (Debian's)."""
+Installs what it drives the page with, Debian's chromium, chromium-driver and python3-selenium,
+where they are missing."""
 import functools
 import http.server
+import subprocess
 import sys
 import threading
 import time
 from pathlib import Path
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
-
 ROOT = Path(__file__).resolve().parents[2]
+subprocess.run([ROOT / "tools" / "install-missing.sh", "chromium", "chromium-driver", "python3-selenium"], check=True)
+
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
 WORKED_SHOT = {"Edit4": "100", "Edit5": "30", "Edit1": "600", "Edit2": "500", "Edit3": "2",
                "Edit6": "1", "Edit7": "1,5", "Edit8": "0"}
 SHOTS = [("web-desktop.png", 1280, 720, None), ("web-phone.png", 360, 640, 2)]

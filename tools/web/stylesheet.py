@@ -7,7 +7,10 @@
 - under each window's own media query (its designed size fits the viewport), the designed layout:
   web/designed.css written for that window, and every control's place, size and font size.
 
-Labels get no width or height: like the desktop's, they size themselves to their text.
+Labels get no width or height: like the desktop's, they size themselves to their text. A label given
+a maximum width in its definition (a result, whose card in the drawing ends there) gets it as its
+max-width, and its text stays on one line in every layout; web/calculator.js writes a text too
+wide for that room, or for the column, in a smaller size.
 """
 
 import re
@@ -68,6 +71,11 @@ def _face_declarations(control):
     return declarations
 
 
+def _one_line(control):
+    # A money text broken across two lines reads as two numbers.
+    return [("white-space", "nowrap")] if control.max_width else []
+
+
 def _header_crop(window, control, natural_size):
     """Where the one-column layout's header shows the picture: at its own size, from the top of
     what the designed window shows of it, centred across it."""
@@ -81,6 +89,8 @@ def _designed_box(window, control):
     declarations = [("left", f"{g.x}px"), ("top", f"{g.y}px")]
     if control.kind != "QLabel":
         declarations += [("width", f"{g.width}px"), ("height", f"{g.height}px")]
+    if control.max_width:
+        declarations.append(("max-width", f"{control.max_width}px"))
     if control.kind != "TPictureBox":
         declarations.append(("font-size", f"{control.font.pixel_size}px"))
     if control.kind == "QLabel":
@@ -123,7 +133,7 @@ def window_rules(windows, designed_css, natural_sizes):
                 natural_size = natural_sizes[picture_name(control)]
                 rules.append(_rule(selector, _header_crop(window, control, natural_size)))
             else:
-                rules.append(_rule(selector, _face_declarations(control)))
+                rules.append(_rule(selector, _face_declarations(control) + _one_line(control)))
     rules += [_designed_window(window, designed_css) for window in windows]
     return "\n".join(rules)
 

@@ -1,8 +1,8 @@
 """The windows as Qt Designer defines them (ui/Unit1.ui ... Unit3.ui), read into plain objects.
 
 The page shows the same windows as the desktop program, so everything it places comes from here:
-geometry in pixels at 96 dpi relative to the client area, fonts in points, captions, buddies, tab
-order and the picture. Only what the page uses is read.
+geometry in pixels at 96 dpi relative to the client area, a result's maximum width, fonts in points,
+captions, buddies, tab order and the picture. Only what the page uses is read.
 """
 
 from dataclasses import dataclass, field
@@ -12,6 +12,8 @@ import xml.etree.ElementTree as ElementTree
 # Windows rounds a point size to whole pixels of character height, as the desktop program does.
 DESIGN_DOTS_PER_INCH = 96
 POINTS_PER_INCH = 72
+# Qt's QWIDGETSIZE_MAX: a maximum size Designer writes for a control that has none.
+NO_MAXIMUM = 16777215
 
 
 @dataclass(frozen=True)
@@ -49,6 +51,7 @@ class Control:
     system_background: str = ""
     picture: str = ""
     max_length: int | None = None
+    max_width: int | None = None  # the room a result has in the drawing (its card), if any
 
     @property
     def focusable(self):
@@ -132,6 +135,13 @@ def _window_text_colour(prop):
     return tuple(int(colour.find(channel).text) for channel in ("red", "green", "blue"))
 
 
+def _max_width(prop):
+    if prop is None:
+        return None
+    width = int(prop.find("./size/width").text)
+    return width if width < NO_MAXIMUM else None
+
+
 def _control(widget, window_font):
     props = _properties(widget)
     font_prop = props.get("font")
@@ -150,6 +160,7 @@ def _control(widget, window_font):
         system_background=_string(props.get("systemBackground")),
         picture=_string(props.get("picture")),
         max_length=int(max_length.find("number").text) if max_length is not None else None,
+        max_width=_max_width(props.get("maximumSize")),
     )
 
 
