@@ -1,5 +1,5 @@
-#include "Startup.h"
 #include "Unit1.h"
+#include "startup/Startup.h"
 
 #include <QApplication>
 

@@ -4,11 +4,11 @@
 
 #include "Application.h"
 #include "CostingBridge.h"
-#include "Startup.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "WindowConventions.h"
+#include "startup/Startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "FirstShowing.h"
 #include "TestSupport.h"
 #include "WindowPlacement.h"
+#include "startup/FirstShowing.h"
 
 #include <QScreen>
 

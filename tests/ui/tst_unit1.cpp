@@ -1,6 +1,6 @@
-#include "FirstShowing.h"
 #include "PictureBox.h"
 #include "TestSupport.h"
+#include "startup/FirstShowing.h"
 
 #include <QBackingStore>
 #include <QDialog>
