@@ -4,12 +4,16 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "WindowConventions.h"
+#include "ui_Unit1.h"
 
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
+    // uic's struct names the controls only while they are made: the window owns them, and the
+    // windows' code reaches them by name, so no header but this file's sees the generated one.
+    Ui::TForm1 ui;
     ui.setupUi(this);
     ApplyWindowDefinition(this);
     // The prompt is two labels, each too short for a screen reader to read out on its own.

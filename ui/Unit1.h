@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui_Unit1.h"
-
 #include <QWidget>
 
 // The chooser: asks which kind of cartridge is to be costed and opens its calculator.
@@ -15,8 +13,6 @@ public:
 private:
     void Button1Click();
     void Button2Click();
-
-    Ui::TForm1 ui;
 };
 
 extern TForm1* Form1;

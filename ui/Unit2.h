@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CalculatorDialog.h"
-#include "ui_Unit2.h"
 
 // The shot (or buckshot) cartridge calculator, a modal dialog that keeps its fields, result
 // and verdict for the whole run.
@@ -11,9 +10,6 @@ class TForm2 : public TCalculatorDialog {
 public:
     explicit TForm2(QWidget* parent = nullptr);
     void FormCreate();
-
-private:
-    Ui::TForm2 ui;
 };
 
 extern TForm2* Form2;
