@@ -4,7 +4,7 @@ import { announce, announceWithin } from "./announcer.js";
 import { decimalSymbol } from "./decimal-symbol.js";
 import { showFailure, showInformation } from "./message-box.js";
 import { followLayout } from "./narrow-layout.js";
-import { ActionKind, loadModule } from "./velmor-module.js";
+import { ActionKind, loadModule, moduleLoaded } from "./velmor-module.js";
 
 const calculators = new Map(); // dialog id -> Promise of its Calculator
 const made = new Set(); // the dialog ids whose calculator is ready
@@ -17,7 +17,7 @@ const unavailable = "Не удалось загрузить калькулято
 // On a slow link the module may still be on its way: the tap is answered at once by the busy
 // state, seen and heard, until the window opens or the failure is told.
 export async function openCalculator(id) {
-    const busy = made.has(id) ? null : showBusy();
+    const busy = made.has(id) ? null : showBusy(moduleLoaded() ? shortMakingMs : 0);
     let calculator;
     try {
         calculator = await calculatorFor(id);
@@ -75,10 +75,17 @@ export function prepareBusyState() {
     busyRegion();
 }
 
-function showBusy() {
+// With the module there, the rest of a first opening (the window's first handler, its picture and
+// faces, fetched while the chooser was idle) takes a few frames: the busy state would only flash.
+const shortMakingMs = 150;
+
+function showBusy(delayMs) {
     const region = busyRegion();
-    busyOpenings += 1;
-    if (busyOpenings === 1) {
+    let shown = false;
+    const show = () => {
+        shown = true;
+        busyOpenings += 1;
+        if (busyOpenings > 1) return;
         const bar = document.createElement("div");
         bar.className = "busy-bar";
         bar.setAttribute("role", "progressbar");
@@ -89,12 +96,15 @@ function showBusy() {
         spinner.setAttribute("aria-hidden", "true");
         bar.append(spinner, busyLabel);
         region.replaceChildren(bar);
-    }
+    };
+    const timer = delayMs > 0 ? setTimeout(show, delayMs) : show();
     let ended = false;
     return {
         end() {
             if (ended) return;
             ended = true;
+            clearTimeout(timer);
+            if (!shown) return;
             busyOpenings -= 1;
             if (busyOpenings === 0) region.replaceChildren();
         },
