@@ -36,5 +36,6 @@ export function answerForOfflineCopy() {
     // A page loaded from the server at the first visit is the version its first worker keeps.
     if (container.controller) learn();
     else container.addEventListener("controllerchange", learn, { once: true });
-    container.startMessages();
+    // Messages to the page wait until it is ready for them (a browser without the call sends them at once).
+    container.startMessages?.();
 }

@@ -153,6 +153,9 @@ def check_unavailable(page, refused):
         expect(box["open"], f"{SHOT_WORKED.calculator.form} opened without its module")
         expect_equal(box["text"], UNAVAILABLE, "message")
         expect(box["icon"], "the failure shows no stop sign")
+        picture = shot_path(page, "unavailable")
+        if picture:
+            page.session.screenshot().save(picture)
         expect_equal(page.script(BUSY_NOW), 0, "busy elements left with the message")
         page.close_box()
         server.refused.clear()
