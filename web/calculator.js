@@ -4,29 +4,44 @@ import { announce, announceWithin } from "./announcer.js";
 import { decimalSymbol } from "./decimal-symbol.js";
 import { showFailure, showInformation } from "./message-box.js";
 import { followLayout } from "./narrow-layout.js";
-import { ActionKind, loadModule } from "./velmor-module.js";
+import { ActionKind, loadModule, moduleLoaded } from "./velmor-module.js";
 
 const calculators = new Map(); // dialog id -> Promise of its Calculator
+const made = new Set(); // the dialog ids whose calculator is ready
+
+// What the user is told when the module cannot be had: the browser's own words are English and
+// technical. Opening the calculator again tries again.
+const unavailable = "Не удалось загрузить калькулятор. Проверьте связь и попробуйте ещё раз.";
 
 // Opens a calculator as a modal dialog; the first opening makes it, once for the page's life.
+// On a slow link the module may still be on its way: the tap is answered at once by the busy
+// state, seen and heard, until the window opens or the failure is told.
 export async function openCalculator(id) {
+    const busy = made.has(id) ? null : showBusy(moduleLoaded() ? shortMakingMs : 0);
     let calculator;
     try {
         calculator = await calculatorFor(id);
     } catch (error) {
-        // The module could not be loaded (offline before the first visit finished, say).
-        await showFailure(error.message);
+        // Offline before the first visit finished, say, or the server failing: the details are
+        // the developer's.
+        console.warn("The calculator could not be made:", error);
+        busy?.end();
+        await showFailure(unavailable);
         return;
     }
+    busy?.end();
     calculator.show();
 }
 
 function calculatorFor(id) {
     if (!calculators.has(id)) {
-        const made = makeCalculator(id);
-        // The next opening tries again.
-        made.catch(() => calculators.delete(id));
-        calculators.set(id, made);
+        const making = makeCalculator(id);
+        making.then(
+            () => made.add(id),
+            // The next opening tries again.
+            () => calculators.delete(id),
+        );
+        calculators.set(id, making);
     }
     return calculators.get(id);
 }
@@ -35,6 +50,65 @@ async function makeCalculator(id) {
     const calculator = new Calculator(document.getElementById(id), await loadModule());
     await calculator.create();
     return calculator;
+}
+
+// The busy state: an indeterminate progress bar named in Russian, in a status region that lives
+// for the page's life (a region put in with its text is not heard by every screen reader). The
+// region is outside the chooser and every window, so that neither their inertness nor a busy
+// mark of theirs keeps it from being heard. Several openings at once share it.
+const busyLabel = "Загрузка калькулятора…";
+let busyOpenings = 0;
+
+function busyRegion() {
+    let region = document.getElementById("Busy");
+    if (!region) {
+        region = document.createElement("div");
+        region.id = "Busy";
+        region.className = "busy";
+        region.setAttribute("role", "status");
+        document.body.append(region);
+    }
+    return region;
+}
+
+export function prepareBusyState() {
+    busyRegion();
+}
+
+// With the module there, the rest of a first opening (the window's first handler, its picture and
+// faces, fetched while the chooser was idle) takes a few frames: the busy state would only flash.
+const shortMakingMs = 150;
+
+function showBusy(delayMs) {
+    const region = busyRegion();
+    let shown = false;
+    const show = () => {
+        shown = true;
+        busyOpenings += 1;
+        if (busyOpenings > 1) return;
+        const bar = document.createElement("div");
+        bar.className = "busy-bar";
+        bar.setAttribute("role", "progressbar");
+        bar.setAttribute("aria-label", busyLabel);
+        bar.setAttribute("aria-valuetext", busyLabel);
+        const spinner = document.createElement("span");
+        spinner.className = "busy-spinner";
+        spinner.setAttribute("aria-hidden", "true");
+        bar.append(spinner, busyLabel);
+        region.replaceChildren(bar);
+    };
+    const timer = delayMs > 0 ? setTimeout(show, delayMs) : show();
+    let ended = false;
+    return {
+        end() {
+            if (ended) return;
+            ended = true;
+            clearTimeout(timer);
+            if (!shown) return;
+            busyOpenings -= 1;
+            if (busyOpenings === 0) region.replaceChildren();
+        },
+    };
 }
 
 class Calculator {

@@ -1,23 +1,34 @@
 // The page's entry: the chooser works at once; what the calculators need comes afterwards.
 import { startChooser } from "./chooser.js";
 import { startMessageBox } from "./message-box.js";
-import { keepOfflineCopy } from "./offline.js";
+import { answerForOfflineCopy, keepOfflineCopy } from "./offline.js";
 import { loadModule } from "./velmor-module.js";
 
+answerForOfflineCopy();
 startChooser();
 startMessageBox();
 
-let prepared = false;
+let prepared = null;
 
-// The module and the calculators' faces, fetched and compiled when the user reaches for a chooser
-// button (a pointer over it, a finger on it, the keyboard's focus), so that the chooser itself
-// does no work beyond showing itself and a calculator opens whole at once.
+// The module and the calculators' faces and pictures, fetched and compiled while the chooser is
+// idle after it has shown itself, or as soon as the user reaches for a chooser button (a pointer
+// over it, a finger on it, the keyboard's focus), so that a calculator opens whole at once. On a
+// slow link the module comes first: it is what a tap waits for, then what the windows show. The
+// offline copy, which fetches every file of the site again, waits for them rather than share the
+// link with them.
 function prepareCalculators() {
-    if (prepared) return;
-    prepared = true;
     // A failure to load shows when a calculator is opened, which asks again.
-    loadModule().catch(() => {});
-    for (const face of document.fonts) face.load().catch(() => {});
+    prepared ??= loadModule()
+        .catch(() => {})
+        .then(() => {
+            const pictures = [...document.querySelectorAll("dialog .picture")];
+            for (const picture of pictures) picture.loading = "eager";
+            return Promise.allSettled([
+                ...[...document.fonts].map((face) => face.load()),
+                ...pictures.map((picture) => picture.decode()),
+            ]);
+        })
+        .then(keepOfflineCopy);
 }
 
 for (const button of document.querySelectorAll("#Form1 button")) {
@@ -25,4 +36,6 @@ for (const button of document.querySelectorAll("#Form1 button")) {
     button.addEventListener("focus", prepareCalculators, { once: true });
 }
 
-window.addEventListener("load", keepOfflineCopy, { once: true });
+// After the load, in the first idle moment (Safari has no idle callback: a moment after the load).
+const whenIdle = window.requestIdleCallback ?? ((callback) => setTimeout(callback, 50));
+window.addEventListener("load", () => whenIdle(prepareCalculators, { timeout: 2000 }), { once: true });

@@ -3,14 +3,27 @@
 // fields' texts and carries out the actions the module records.
 
 let loading = null;
+let loaded = false;
+let failures = 0;
 
-// Loads the module once (again after a failure); the chooser never waits for it.
+// Whether the module has come and been compiled: what is left of a calculator's making is short.
+export function moduleLoaded() {
+    return loaded;
+}
+
+// Loads the module once (again after a failure); the chooser never waits for it. A browser may
+// keep a failed import's outcome for the page's life, so a new attempt names the module afresh
+// (the query reaches neither the offline copy's file nor the module's own addresses).
 export function loadModule() {
-    loading ??= import("./velmor.mjs")
+    loading ??= import(failures === 0 ? "./velmor.mjs" : `./velmor.mjs?attempt=${failures}`)
         .then((imported) => imported.default())
-        .then(wrap)
+        .then((module) => {
+            loaded = true;
+            return wrap(module);
+        })
         .catch((error) => {
             loading = null;
+            failures += 1;
             throw error;
         });
     return loading;

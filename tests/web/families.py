@@ -730,3 +730,8 @@ UPDATE = Family("new deployment", check_new_deployment, [("hostile caching", Non
 # In the table's order; "closed" last at its places, offline and new deployment at origins of their own.
 FAMILIES = [COSTINGS, ANNOUNCED_AGAIN, PRECISION, EMPTY_FIELD, FAILURE, TAB_ORDER, KEEPING, GEOMETRY, PHONE,
             WHOLE_LINES, FITTED_AGAIN, AXE, CONTRAST, CLOSED, OFFLINE, UPDATE]
+
+# How the page comes to a user: a slow link, a module that cannot be had, a deployment under an open tab.
+from families_loading import LOADING  # noqa: E402 (it builds on the families above)
+
+FAMILIES += LOADING

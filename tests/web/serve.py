@@ -5,15 +5,20 @@ for modules, the manifest's own type).
 
 hostile=True sends "Cache-Control: max-age=31536000" with every file, as a careless host might:
 the browser's HTTP cache then keeps the old files of a site for a year, and only the service
-worker's versioning can bring a new deployment in.
+worker's versioning can bring a new deployment in. cache_control sends any other such header.
+
+rate (bytes a second) trickles every file's body through one shared link of that speed, as a
+phone's slow link would; refused names paths answered "503 Service Unavailable" while they are
+in it (the set may change as the server runs), as a host failing part of a deployment would.
 
 Used by the checks as a module (StaticServer), or by hand:
-    tests/web/serve.py FOLDER [--port N] [--hostile-cache]
+    tests/web/serve.py FOLDER [--port N] [--hostile-cache] [--rate BYTES_A_SECOND]
 """
 import argparse
 import functools
 import http.server
 import threading
+import time
 
 TYPES = {
     ".wasm": "application/wasm",
@@ -24,20 +29,55 @@ TYPES = {
     ".svg": "image/svg+xml",
 }
 A_YEAR = 31536000
+CHUNK = 1024  # what the slow link carries at a time
+
+
+class Link:
+    """One link shared by every connection: each chunk waits for its turn on it."""
+
+    def __init__(self, rate):
+        self.rate = rate
+        self.lock = threading.Lock()
+        self.free_at = time.monotonic()
+
+    def carry(self, size):
+        with self.lock:
+            done = max(self.free_at, time.monotonic()) + size / self.rate
+            self.free_at = done
+        time.sleep(max(0.0, done - time.monotonic()))
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
-    def __init__(self, *args, hostile, requests, **kwargs):
-        self.hostile = hostile
+    def __init__(self, *args, cache_control, requests, link, refused, **kwargs):
+        self.cache_control = cache_control
         self.requests = requests
+        self.link = link
+        self.refused = refused
         super().__init__(*args, **kwargs)
 
     def end_headers(self):
-        if self.hostile:
-            self.send_header("Cache-Control", f"max-age={A_YEAR}")
+        if self.cache_control:
+            self.send_header("Cache-Control", self.cache_control)
         super().end_headers()
+
+    def send_head(self):
+        if self.path.split("?")[0].lstrip("/") in self.refused:
+            self.send_error(503)
+            return None
+        return super().send_head()
+
+    def copyfile(self, source, outputfile):
+        if self.link is None:
+            return super().copyfile(source, outputfile)
+        try:
+            while chunk := source.read(CHUNK):
+                self.link.carry(len(chunk))
+                outputfile.write(chunk)
+                outputfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the browser stopped wanting it (the page was left): as a real link would
 
     def log_message(self, format, *args):
         self.requests.append(self.path)
@@ -45,11 +85,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 class StaticServer:
     """Serves root on 127.0.0.1:port (0: a free one) until stop(); requests lists the paths asked
-    for, in order."""
+    for, in order; refused, the paths (as "velmor.mjs") answered 503 for now."""
 
-    def __init__(self, root, port=0, hostile=False):
+    def __init__(self, root, port=0, hostile=False, cache_control=None, rate=None, refused=()):
         self.requests = []
-        handler = functools.partial(Handler, directory=str(root), hostile=hostile, requests=self.requests)
+        self.refused = set(refused)
+        if hostile:
+            cache_control = f"max-age={A_YEAR}"
+        handler = functools.partial(Handler, directory=str(root), cache_control=cache_control, requests=self.requests,
+                                    link=Link(rate) if rate else None, refused=self.refused)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
@@ -75,8 +119,9 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--hostile-cache", action="store_true", help=f"Cache-Control: max-age={A_YEAR} on everything")
+    parser.add_argument("--rate", type=int, help="bytes a second on one shared link (a phone's slow link: 12000)")
     args = parser.parse_args()
-    server = StaticServer(args.folder, args.port, args.hostile_cache)
+    server = StaticServer(args.folder, args.port, args.hostile_cache, rate=args.rate)
     print(server.url, flush=True)
     try:
         server.thread.join()
