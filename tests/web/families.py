@@ -730,3 +730,8 @@ UPDATE = Family("new deployment", check_new_deployment, [("hostile caching", Non
 # In the table's order; "closed" last at its places, offline and new deployment at origins of their own.
 FAMILIES = [COSTINGS, ANNOUNCED_AGAIN, PRECISION, EMPTY_FIELD, FAILURE, TAB_ORDER, KEEPING, GEOMETRY, PHONE,
             WHOLE_LINES, FITTED_AGAIN, AXE, CONTRAST, CLOSED, OFFLINE, UPDATE]
+
+# What installing the page gives, in a file of its own.
+import families_reach  # noqa: E402
+
+FAMILIES += families_reach.families(Family, DESKTOP_RU, ("phone/ru",))
