@@ -130,7 +130,9 @@ def maskable_problems(image):
 
 
 def check_maskable(page, _):
-    """The maskable icon's artwork inside the safe zone, on a full-bleed ground with no seam."""
+    """The icons the manifest lists, each the size declared; the maskable one's artwork inside the
+    safe zone, on a full-bleed ground with no seam."""
+    check_icons(page, None)
     maskable = [icon for icon in manifest(page).get("icons", []) if "maskable" in icon.get("purpose", "").split()]
     expect(maskable, "the manifest has no maskable icon")
     problems = []
@@ -140,10 +142,9 @@ def check_maskable(page, _):
 
 
 INSTALL_ROWS = [
-    ("icons", check_icons),
     ("shortcuts", check_shortcuts),
     ("screenshots", check_screenshots),
-    ("maskable safe zone and ground", check_maskable),
+    ("icons, the maskable one's safe zone and ground", check_maskable),
 ]
 
 
@@ -155,15 +156,19 @@ def open_dialogs(page):
     return page.script("return [...document.querySelectorAll('dialog[open]')].map((dialog) => dialog.id);")
 
 
-def check_started_at(page, row):
-    """The page started at a shortcut's address: its calculator open at once, whole, with the
-    keyboard's focus inside; any other ?open= opens nothing."""
-    query, form = row
+def started_at(page, query):
     started = page.elsewhere(page.url + query)
     started.fresh()
-    if form is None:
-        started.stays(f"no window opening for {query}", lambda: open_dialogs(started) == [])
-        return
+    return started
+
+
+def check_started_at(page, row):
+    """The page started at a shortcut's address: its calculator open at once, whole, with the
+    keyboard's focus inside; started at another ?open= value, no window opens."""
+    query, form, not_a_calculator = row
+    other = started_at(page, not_a_calculator)
+    other.stays(f"no window opening for {not_a_calculator}", lambda: open_dialogs(other) == [])
+    started = started_at(page, query)
     started.wait_in_page(f"{form} opening for {query}", "dialogOpen", form, True)
     expect_equal(open_dialogs(started), [form], f"the windows open for {query}")
     problems = started.probe("loadedWhole")
@@ -172,11 +177,10 @@ def check_started_at(page, row):
     expect(inside, f"{form} opened for {query} without the focus inside it: on #{started.active()}")
 
 
+# Each shortcut's address, and a value of ?open= that names something of the page but no calculator.
 START_ROWS = [
-    ("?open=Form2, shot", ("?open=Form2", SHOT.form)),
-    ("?open=Form3, bullet", ("?open=Form3", BULLET.form)),
-    ("?open=Form1, the chooser itself", ("?open=Form1", None)),
-    ("?open=MessageBox", ("?open=MessageBox", None)),
+    ("?open=Form2, shot; not ?open=Form1", ("?open=Form2", SHOT.form, "?open=Form1")),
+    ("?open=Form3, bullet; not ?open=MessageBox", ("?open=Form3", BULLET.form, "?open=MessageBox")),
 ]
 
 
