@@ -3,7 +3,8 @@
 The page serves the drawings themselves rather than the desktop's JPEG renderings: compressed they
 are a few kilobytes each and sharp at every pixel density. What only the drawing's editor needs
 goes: the comments, the indentation, and the hidden group that marks where the window's controls
-lie. The icons a browser installs are rendered from art/icon.svg with rsvg-convert.
+lie. The icons a browser installs are rendered from art/icon.svg with rsvg-convert; the manifest's
+screenshots are the README's pictures of the page (docs/web-*.png, taken by tools/web/screenshots.py).
 """
 
 from pathlib import Path
