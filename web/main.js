@@ -1,4 +1,5 @@
 // The page's entry: the chooser works at once; what the calculators need comes afterwards.
+import { openCalculator } from "./calculator.js";
 import { startChooser } from "./chooser.js";
 import { startMessageBox } from "./message-box.js";
 import { answerForOfflineCopy, keepOfflineCopy } from "./offline.js";
@@ -7,6 +8,7 @@ import { loadModule } from "./velmor-module.js";
 answerForOfflineCopy();
 startChooser();
 startMessageBox();
+openAsked();
 
 let prepared = null;
 
@@ -39,3 +41,10 @@ for (const button of document.querySelectorAll("#Form1 button")) {
 // After the load, in the first idle moment (Safari has no idle callback: a moment after the load).
 const whenIdle = window.requestIdleCallback ?? ((callback) => setTimeout(callback, 50));
 window.addEventListener("load", () => whenIdle(prepareCalculators, { timeout: 2000 }), { once: true });
+
+// The manifest's shortcuts start the page as ./?open=Form2 or Form3: that calculator opens at once,
+// as its chooser button would open it. Any other value is not a calculator of the page.
+function openAsked() {
+    const asked = new URLSearchParams(location.search).get("open");
+    if (asked === "Form2" || asked === "Form3") openCalculator(asked);
+}

@@ -42,7 +42,12 @@ def add_script(source):
 
 
 def add_style(rules):
-    return {"style.css": lambda css: css + "\n" + rules + "\n"}
+    """Rules of the site's own origin after the page's own (its styles are in its head)."""
+
+    def into_page(html):
+        return html.replace("</head>", '<link rel="stylesheet" href="fault.css" /></head>', 1)
+
+    return {"index.html": into_page, "fault.css": lambda _: rules + "\n"}
 
 
 def replace(file, old, new):

@@ -735,3 +735,8 @@ FAMILIES = [COSTINGS, ANNOUNCED_AGAIN, PRECISION, EMPTY_FIELD, FAILURE, TAB_ORDE
 from families_loading import LOADING  # noqa: E402 (it builds on the families above)
 
 FAMILIES += LOADING
+
+# What installing the page gives, in a file of its own.
+import families_reach  # noqa: E402
+
+FAMILIES += families_reach.families(Family, DESKTOP_RU, ("phone/ru",))

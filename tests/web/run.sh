@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web page in real browsers, as CI runs it:
 #   tests/web/run.sh [SITE]      (default: build-web/site, made by ./build.sh web)
+# 0. the scripts and styles against the browsers of .browserslistrc (compat.sh);
 # 1. the checks in Chromium, Firefox ESR and WebKitGTK at a desktop's and a phone's size, in ru and
 #    en (check_page.py), the three engines side by side, then their table;
 # 2. what Orca says with Firefox ESR (run-orca-check.sh);
@@ -61,6 +62,10 @@ work=$(mktemp -d -t velmor-web.XXXXXX)
 shots=${VELMOR_WEB_SHOTS:-$work/shots}
 status=0
 
+step "The scripts and styles against the supported browsers (.browserslistrc)"
+compat_failed=0
+"$here/compat.sh" "$site" || { compat_failed=1; status=1; }
+
 step "The page in Chromium, Firefox ESR and WebKitGTK"
 /usr/bin/python3 "$here/check_page.py" "$site" --jobs 3 --shots "$shots" --counts "$work/checks" || status=1
 
@@ -74,7 +79,7 @@ step "Done"
 echo "Screenshots: $shots"
 read -r checks_passed checks_failed <"$work/checks" || { checks_passed=0; checks_failed=1; }
 read -r orca_passed orca_failed <"$work/orca/counts" || { orca_passed=0; orca_failed=1; }
-failed=$((checks_failed + orca_failed))
+failed=$((checks_failed + orca_failed + compat_failed))
 ((failed == 0)) || status=1
 echo "$((checks_passed + orca_passed)) passed, $failed failed"
 exit $status

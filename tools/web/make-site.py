@@ -18,7 +18,8 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-import fonts  # noqa: E402 (after the line above)
+import first_paint  # noqa: E402 (after the line above)
+import fonts  # noqa: E402
 import offline  # noqa: E402
 import page  # noqa: E402
 import pictures  # noqa: E402
@@ -81,6 +82,8 @@ def build(root: Path, out: Path):
     imported = sorted(offline.module_graph(out, ENTRY) - {ENTRY})
     template = (web / "index.html").read_text(encoding="utf-8")
     html = page.write_page(template, windows, application_title(root), preloaded, imported)
+    chooser_picture = pictures.picture_name(windows[0].picture())
+    html = first_paint.paint_at_once(html, css, out, preloaded, chooser_picture)
     (out / "index.html").write_text(html, encoding="utf-8")
     written.append("index.html")
 
