@@ -730,3 +730,10 @@ UPDATE = Family("new deployment", check_new_deployment, [("hostile caching", Non
 # In the table's order; "closed" last at its places, offline and new deployment at origins of their own.
 FAMILIES = [COSTINGS, ANNOUNCED_AGAIN, PRECISION, EMPTY_FIELD, FAILURE, TAB_ORDER, KEEPING, GEOMETRY, PHONE,
             WHOLE_LINES, FITTED_AGAIN, AXE, CONTRAST, CLOSED, OFFLINE, UPDATE]
+
+# The phone's own layout (families_phone.py), before "closed".
+import families_phone  # noqa: E402
+
+FAMILIES[FAMILIES.index(CLOSED):FAMILIES.index(CLOSED)] = families_phone.families(
+    Family, [("shot worked example", SHOT_WORKED), ("shot dear", SHOT_DEAR), ("bullet worked example", BULLET_WORKED)]
+)
