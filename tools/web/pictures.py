@@ -271,10 +271,25 @@ class Scene:
     balloon: tuple | None = None  # left, top, width, height, as fractions
 
 
+def _used_definitions(defs, drawn):
+    """The definitions the drawn text refers to, and those they refer to in turn, in their order:
+    a composed picture carries no gradient or clip of a group it leaves out."""
+    by_id = {definition.get("id"): definition for definition in defs}
+    wanted, texts = set(), [drawn]
+    while texts:
+        for name in re.findall(r'(?:url\(#|href="#)([\w-]+)', texts.pop()):
+            if name in by_id and name not in wanted:
+                wanted.add(name)
+                texts.append(ElementTree.tostring(by_id[name], encoding="unicode"))
+    return [definition for definition in defs if definition.get("id") in wanted]
+
+
 def _composed(root, elements, box):
+    drawn = [ElementTree.tostring(element, encoding="unicode") for element in elements]
     defs = root.find(f"{SVG}defs")
-    parts = [ElementTree.tostring(defs, encoding="unicode")] if defs is not None else []
-    parts += [ElementTree.tostring(element, encoding="unicode") for element in elements]
+    used = _used_definitions(defs, "".join(drawn)) if defs is not None else []
+    parts = ["<defs>", *(ElementTree.tostring(definition, encoding="unicode") for definition in used), "</defs>"]
+    parts += drawn
     # Each part comes with the namespaces the outer <svg> declares.
     body = "".join(_COMMENT.sub("", _DECLARATIONS.sub("", part, count=1)) for part in parts)
     body = "\n".join(line.strip() for line in body.splitlines() if line.strip())
