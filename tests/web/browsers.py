@@ -43,7 +43,10 @@ class Screen:
 DESKTOP = Screen("desktop", 1280, 800, 1, False)
 PHONE = Screen("phone", 360, 640, 2, True)
 LANDSCAPE = Screen("landscape", 640, 360, 2, True)
-SCREENS = [DESKTOP, PHONE, LANDSCAPE]
+# A taller phone, 412 x 915, upright and on its side: the one-column layout's pictures at another width.
+TALL = Screen("tall", 412, 915, 2, True)
+TALL_LANDSCAPE = Screen("tall-landscape", 915, 412, 2, True)
+SCREENS = [DESKTOP, PHONE, LANDSCAPE, TALL, TALL_LANDSCAPE]
 
 # A listener in place before the page's own scripts run, so that a policy violation while the
 # page loads is seen too; it keeps what it saw outside any storage the checks inspect.

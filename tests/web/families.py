@@ -740,3 +740,10 @@ FAMILIES += LOADING
 import families_reach  # noqa: E402
 
 FAMILIES += families_reach.families(Family, DESKTOP_RU, ("phone/ru",))
+
+# The phone's own layout (families_phone.py), before "closed".
+import families_phone  # noqa: E402
+
+FAMILIES[FAMILIES.index(CLOSED):FAMILIES.index(CLOSED)] = families_phone.families(
+    Family, [("shot worked example", SHOT_WORKED), ("shot dear", SHOT_DEAR), ("bullet worked example", BULLET_WORKED)]
+)

@@ -241,11 +241,12 @@ function hideTexts(hide) {
 }
 
 // Whether every picture and face the window in front shows has loaded: its <img> elements, the
-// pictures of its backgrounds, and every face the document has asked for.
+// pictures of its backgrounds, and every face the document has asked for. A picture of the other
+// layout is not shown, and not fetched: the page loads its pictures lazily.
 async function loadedWhole() {
     const front = frontWindow();
     const problems = [];
-    for (const image of front.querySelectorAll("img")) {
+    for (const image of [...front.querySelectorAll("img")].filter((image) => image.getClientRects().length)) {
         if (!image.complete || image.naturalWidth === 0)
             problems.push(`picture ${describe(image)} not loaded`);
     }

@@ -50,11 +50,12 @@ def build(root: Path, out: Path):
     windows = read_windows(root / "ui")
     written = []
 
-    natural_sizes = {}
+    scenes = {}  # window name -> its pictures in the one-column layout
     for window in windows:
         drawing = root / "art" / pictures.picture_name(window.picture())
-        natural_sizes[drawing.name] = pictures.natural_size(drawing)
         written.append(pictures.write_drawing(drawing, out).name)
+        scenes[window.name], files = pictures.write_scenes(drawing, out, calculator=window is not windows[0])
+        written += [file.name for file in files]
 
     runtime = fonts.runtime_texts([root / "costing", root / "calculators"])
     characters = fonts.faces_and_characters(windows, runtime)
@@ -69,7 +70,7 @@ def build(root: Path, out: Path):
         characters.keys(),
         windows,
         (web / "designed.css").read_text(encoding="utf-8"),
-        natural_sizes,
+        scenes,
     )
     (out / "style.css").write_text(css, encoding="utf-8")
     written.append("style.css")
@@ -81,7 +82,7 @@ def build(root: Path, out: Path):
 
     imported = sorted(offline.module_graph(out, ENTRY) - {ENTRY})
     template = (web / "index.html").read_text(encoding="utf-8")
-    html = page.write_page(template, windows, application_title(root), preloaded, imported)
+    html = page.write_page(template, windows, application_title(root), preloaded, imported, scenes)
     chooser_picture = pictures.picture_name(windows[0].picture())
     html = first_paint.paint_at_once(html, css, out, preloaded, chooser_picture)
     (out / "index.html").write_text(html, encoding="utf-8")

@@ -5,6 +5,11 @@ in the order its keyboard focus walks (the definition's tab order), each edit af
 so that Tab and a screen reader meet them as on the desktop; in the one-column layout of a narrow
 screen the fields come first, then the buttons, then the result lines, and the page moves the
 elements into that order (the order is written on the client as data-narrow-order).
+
+The one-column layout has pictures of its own, composed from the window's drawing for a narrow
+column (tools/web/pictures.py): a header, and under a calculator's lines the reloader, whose
+balloon takes the verdict lines (written on it as data-balloon-lines) as on the desktop. The
+designed layout hides them.
 """
 
 from html import escape
@@ -22,9 +27,15 @@ def designed_order(window):
     return _arrange(window, [window.control(name) for name in window.tab_order])
 
 
-def narrow_order(window):
-    """Fields in their tab order, then the buttons, then the lines: the one-column layout."""
-    return _arrange(window, window.edits() + window.buttons())
+def narrow_order(window, scenes=None):
+    """The header, the fields in their tab order, the buttons, the lines (but those the balloon
+    holds) and the reloader with his balloon: the one-column layout, as element ids."""
+    arranged = [_id(window, control) for control in _arrange(window, window.edits() + window.buttons())]
+    if not scenes:
+        return arranged
+    in_balloon = {_id(window, window.control(name)) for name in scenes.balloon_lines}
+    arranged = [f"{window.name}-header"] + [i for i in arranged[1:] if i not in in_balloon]
+    return arranged + ([f"{window.name}-foot"] if scenes.foot else [])
 
 
 def _arrange(window, focus_order):
@@ -97,10 +108,35 @@ def designed_query(window):
     return f"(min-width: {window.outer.width}px) and (min-height: {window.outer.height}px)"
 
 
-def _client(window, indent, lazy_picture):
+def _scene_html(window, scenes):
+    """The one-column layout's pictures, loaded only where that layout shows them."""
+    header = scenes.header
+    parts = [
+        f'<img id="{window.name}-header" class="scene header" src="{header.name}" alt="" '
+        f'width="{header.width:g}" height="{header.height:g}" decoding="async" loading="lazy" />'
+    ]
+    foot = scenes.foot
+    if foot:
+        lines = " ".join(_id(window, window.control(name)) for name in scenes.balloon_lines)
+        parts.append(
+            f'<div id="{window.name}-foot" class="scene foot" data-balloon-lines="{lines}">'
+            f'<img class="foot-picture" src="{foot.name}" alt="" width="{foot.width:g}" '
+            f'height="{foot.height:g}" decoding="async" loading="lazy" />'
+            f'<div id="{window.name}-balloon" class="balloon"></div></div>'
+        )
+    return parts
+
+
+def _client(window, indent, lazy_picture, scenes=None):
     pad = " " * indent
-    narrow = " ".join(_id(window, control) for control in narrow_order(window))
-    children = "\n".join(pad + "    " + _control(window, c, lazy_picture) for c in designed_order(window))
+    narrow = " ".join(narrow_order(window, scenes))
+    elements = [_control(window, c, lazy_picture) for c in designed_order(window)]
+    if scenes:
+        # Right after the designed picture: the chooser's elements keep this order in both layouts.
+        header, *foot = _scene_html(window, scenes)
+        at = 1 if window.picture() else 0
+        elements = elements[:at] + [header] + elements[at:] + foot
+    children = "\n".join(pad + "    " + element for element in elements)
     return (
         f'{pad}<div id="{window.name}-client" class="client" data-narrow-order="{narrow}">\n'
         f"{children}\n"
@@ -112,14 +148,14 @@ def _title(window):
     return escape(window.title, quote=False)
 
 
-def chooser_html(window):
+def chooser_html(window, scenes=None):
     return "\n".join(
         [
             f'<main id="{window.name}" class="window" aria-labelledby="{window.name}-caption">',
             '    <div class="title-bar">',
             f'        <h1 id="{window.name}-caption" class="caption">{_title(window)}</h1>',
             "    </div>",
-            _client(window, 4, lazy_picture=False),
+            _client(window, 4, lazy_picture=False, scenes=scenes),
             "</main>",
         ]
     )
@@ -131,7 +167,7 @@ CLOSE_ICON = (
 )
 
 
-def calculator_html(window):
+def calculator_html(window, scenes=None):
     return "\n".join(
         [
             f'<dialog id="{window.name}" class="window" aria-labelledby="{window.name}-caption"'
@@ -141,7 +177,7 @@ def calculator_html(window):
             f'        <button id="{window.name}-close" class="close" type="button" tabindex="-1"'
             f' aria-label="Закрыть">{CLOSE_ICON}</button>',
             "    </div>",
-            _client(window, 4, lazy_picture=True),
+            _client(window, 4, lazy_picture=True, scenes=scenes),
             "</dialog>",
         ]
     )
@@ -160,11 +196,15 @@ def preload_links(font_files, modules):
     return "\n".join(fonts + [f'<link rel="modulepreload" href="{name}" />' for name in modules])
 
 
-def write_page(template, windows, application_title, preloaded_fonts, preloaded_modules):
+def write_page(template, windows, application_title, preloaded_fonts, preloaded_modules, scenes=None):
     """web/index.html with the windows, the title and the preloads put in; the placeholders stand
-    eight spaces in, where the blocks go."""
+    eight spaces in, where the blocks go. scenes: window name -> its one-column pictures."""
+    scenes = scenes or {}
     chooser, *calculators = windows
-    blocks = "\n".join([chooser_html(chooser)] + [calculator_html(window) for window in calculators])
+    blocks = "\n".join(
+        [chooser_html(chooser, scenes.get(chooser.name))]
+        + [calculator_html(window, scenes.get(window.name)) for window in calculators]
+    )
     return Template(template).substitute(
         title=_title(chooser),
         application_title=escape(application_title, quote=False),

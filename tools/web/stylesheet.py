@@ -2,8 +2,8 @@
 
 - @font-face rules for the subset faces;
 - each control's face, colour and pointer, in every layout;
-- the one-column layout's text sizes (at least 17 px, so that no phone zooms into a field) and
-  where each picture is cropped as the window's header;
+- the one-column layout's text sizes (at least 17 px, so that no phone zooms into a field), the
+  paper behind its pictures and where the verdict lines lie in the reloader's balloon;
 - under each window's own media query (its designed size fits the viewport), the designed layout:
   web/designed.css written for that window, and every control's place, size and font size.
 
@@ -17,7 +17,6 @@ import re
 
 from fonts import line_height, face_of
 from page import designed_query
-from pictures import picture_name
 
 # The desktop program fixes clInfoBk, the tooltip colour, at this value.
 SYSTEM_BACKGROUNDS = {"clInfoBk": "rgb(255, 255, 220)"}
@@ -28,6 +27,8 @@ ACCESSIBLE_COLOURS = {(192, 192, 192): (102, 102, 102)}
 CURSORS = {"PointingHandCursor": "pointer", "ForbiddenCursor": "no-drop"}
 # No phone zooms into a field whose text is at least 16 px; the one-column layout's floor.
 NARROW_TEXT_PX = 17
+# What the foot's picture leaves of the viewport's height: the title bar and the result lines.
+FOOT_ROOM_PX = 150
 
 
 def font_faces(faces):
@@ -76,12 +77,25 @@ def _one_line(control):
     return [("white-space", "nowrap")] if control.max_width else []
 
 
-def _header_crop(window, control, natural_size):
-    """Where the one-column layout's header shows the picture: at its own size, from the top of
-    what the designed window shows of it, centred across it."""
-    width, _ = natural_size
-    centre_x = window.client.width / 2 - control.geometry.x
-    return [("object-position", f"calc(50% + {width / 2 - centre_x:g}px) {min(control.geometry.y, 0)}px")]
+def _scene_rules(window, scenes):
+    """The drawing's paper behind the one-column layout's pictures (they are composed without it,
+    to stretch across any width), and the balloon's body as the box of the lines it holds."""
+    paper = ", ".join(scenes.paper)
+    background = f"radial-gradient(ellipse at 50% 45%, {paper})" if len(scenes.paper) > 1 else paper
+    rules = [_rule(f"#{window.name}-header, #{window.name}-foot", [("background", background)])]
+    if scenes.foot:
+        # Low enough to be seen whole under the result lines on a phone held sideways.
+        ratio = f"{scenes.foot.width:g} / {scenes.foot.height:g}"
+        rules.append(_rule(f"#{window.name}-foot", [("max-width", f"min(400px, (100vh - {FOOT_ROOM_PX}px) * {ratio})")]))
+    if scenes.balloon:
+        left, top, width, height = (f"{100 * fraction:.3f}%" for fraction in scenes.balloon)
+        rules.append(
+            _rule(
+                f"#{window.name}-balloon",
+                [("left", left), ("top", top), ("width", width), ("height", height)],
+            )
+        )
+    return rules
 
 
 def _designed_box(window, control):
@@ -123,29 +137,28 @@ def _designed_window(window, designed_css):
     return f"@media {designed_query(window)} {{\n{body}\n}}"
 
 
-def window_rules(windows, designed_css, natural_sizes):
-    """natural_sizes: picture file name -> (width, height) of its drawing."""
+def window_rules(windows, designed_css, scenes=None):
+    """scenes: window name -> its pictures in the one-column layout (pictures.WindowScenes)."""
     rules = []
     for window in windows:
         for control in window.controls:
-            selector = f"#{window.name}-{control.name}"
-            if control.kind == "TPictureBox":
-                natural_size = natural_sizes[picture_name(control)]
-                rules.append(_rule(selector, _header_crop(window, control, natural_size)))
-            else:
+            if control.kind != "TPictureBox":
+                selector = f"#{window.name}-{control.name}"
                 rules.append(_rule(selector, _face_declarations(control) + _one_line(control)))
+        if scenes and window.name in scenes:
+            rules += _scene_rules(window, scenes[window.name])
     rules += [_designed_window(window, designed_css) for window in windows]
     return "\n".join(rules)
 
 
-def stylesheet(hand_written, faces, windows, designed_css, natural_sizes):
+def stylesheet(hand_written, faces, windows, designed_css, scenes=None):
     return "\n".join(
         [
             "/* Made by tools/web/make-site.py from web/style.css, web/designed.css and ui/*.ui. */",
             font_faces(faces),
             hand_written.strip(),
             "/* The windows, from their definitions. */",
-            window_rules(windows, designed_css, natural_sizes),
+            window_rules(windows, designed_css, scenes),
             "",
         ]
     )
