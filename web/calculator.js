@@ -170,14 +170,17 @@ class Calculator {
         if (arrived) this.handle("Button1Enter");
     }
 
-    // FormCreate, run before the window first shows, which waits for its picture and faces too:
-    // the window appears whole, as on the desktop. The picture is lazy until then, so that the
-    // chooser does not wait for it.
+    // FormCreate, run before the window first shows, which waits for its pictures and faces too:
+    // the window appears whole, as on the desktop, in either layout, whichever the screen turns
+    // it to. The pictures are lazy until then, so that the chooser does not wait for them.
     async create() {
         await this.carryOut(this.module.open(this.number));
-        const picture = this.client.querySelector(".picture");
-        picture.loading = "eager";
-        await Promise.allSettled([picture.decode(), ...[...document.fonts].map((face) => face.load())]);
+        const pictures = [...this.dialog.querySelectorAll("img")];
+        for (const picture of pictures) picture.loading = "eager";
+        await Promise.allSettled([
+            ...pictures.map((picture) => picture.decode()),
+            ...[...document.fonts].map((face) => face.load()),
+        ]);
     }
 
     async show() {

@@ -39,7 +39,9 @@ for (const button of document.querySelectorAll("#Form1 button")) {
 }
 
 // After the load, in the first idle moment (Safari has no idle callback: a moment after the load).
-const whenIdle = window.requestIdleCallback ?? ((callback) => setTimeout(callback, 50));
+const whenIdle =
+    // eslint-disable-next-line compat/compat -- guarded: where it is missing, a timeout stands in
+    window.requestIdleCallback ?? ((callback) => setTimeout(callback, 50));
 window.addEventListener("load", () => whenIdle(prepareCalculators, { timeout: 2000 }), { once: true });
 
 // The manifest's shortcuts start the page as ./?open=Form2 or Form3: that calculator opens at once,
