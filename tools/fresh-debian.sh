@@ -11,7 +11,8 @@
 # From the host the root takes only what any machine here is given, not what a project installed:
 # its resolver and hosts, its local certificate authorities, and the Debian archive as apt reaches
 # it (its sources and apt settings). A tool for the people who work on the project; CI itself
-# runs on its own machine.
+# runs on its own machine. One run at a time: a root shares the host's processes and network,
+# where X displays (abstract sockets) and a running Orca are found, and two runs would collide.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
