@@ -1,12 +1,18 @@
 // The service worker (sw.js) keeps the whole site, so that after one visit the page opens and
 // costs without the server. updateViaCache "none": the browser asks the server for sw.js itself
 // at every check, whatever caching headers the server sends, so a new deployment is seen.
+// A page opened while a worker already controls it asks for a new deployment itself: the check
+// browsers make at a navigation may come late, or not at all, on a busy machine.
 export function keepOfflineCopy() {
     if (!("serviceWorker" in navigator)) return;
-    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch((error) => {
-        // Opened from a file or an insecure origin: the page works, only not offline.
-        console.warn("No offline copy:", error.message);
-    });
+    navigator.serviceWorker
+        .register("sw.js", { updateViaCache: "none" })
+        .then((registration) => navigator.serviceWorker.controller && registration.update())
+        .catch((error) => {
+            // Opened from a file or an insecure origin, or offline: the page works, only not
+            // offline, or with the copy it has.
+            console.warn("No offline copy:", error.message);
+        });
 }
 
 // The version of the site this page was loaded from (the name of its copy), as the worker that

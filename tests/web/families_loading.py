@@ -259,7 +259,8 @@ def check_across_deployment(page, server_gone):
         old = None
         page, new = serve(page, renamed, port=port, cache_control=REVALIDATE)
         close_second_tab = open_second_tab(page)
-        page.wait_for("the new deployment's worker taking the pages over", lambda: page.script(TAKEN_OVER), 60)
+        # The new worker fetches the whole site as it installs: slow on a machine busy compiling.
+        page.wait_for("the new deployment's worker taking the pages over", lambda: page.script(TAKEN_OVER), 180)
         close_second_tab()
         if not page.script("return document.hasFocus();"):
             page.session.reactivate()
