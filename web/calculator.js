@@ -97,7 +97,9 @@ function showBusy(delayMs) {
         bar.append(spinner, busyLabel);
         region.replaceChildren(bar);
     };
-    const timer = delayMs > 0 ? setTimeout(show, delayMs) : show();
+    let timer = null;
+    if (delayMs > 0) timer = setTimeout(show, delayMs);
+    else show();
     let ended = false;
     return {
         end() {
