@@ -9,9 +9,10 @@ import { ActionKind, loadModule, moduleLoaded } from "./velmor-module.js";
 const calculators = new Map(); // dialog id -> Promise of its Calculator
 const made = new Set(); // the dialog ids whose calculator is ready
 
-// What the user is told when the module cannot be had: the browser's own words are English and
-// technical. Opening the calculator again tries again.
-const unavailable = "Не удалось загрузить калькулятор. Проверьте связь и попробуйте ещё раз.";
+// What the user is told when the module cannot be had (in index.html, which says it too when the
+// page's own scripts cannot be had): the browser's own words are English and technical. Opening
+// the calculator again tries again.
+const unavailable = () => document.getElementById("Unavailable").content.textContent.trim();
 
 // Opens a calculator as a modal dialog; the first opening makes it, once for the page's life.
 // On a slow link the module may still be on its way: the tap is answered at once by the busy
@@ -26,7 +27,7 @@ export async function openCalculator(id) {
         // the developer's.
         console.warn("The calculator could not be made:", error);
         busy?.end();
-        await showFailure(unavailable);
+        await showFailure(unavailable());
         return;
     }
     busy?.end();
@@ -52,53 +53,26 @@ async function makeCalculator(id) {
     return calculator;
 }
 
-// The busy state: an indeterminate progress bar named in Russian, in a status region that lives
-// for the page's life (a region put in with its text is not heard by every screen reader). The
-// region is outside the chooser and every window, so that neither their inertness nor a busy
-// mark of theirs keeps it from being heard. Several openings at once share it.
-const busyLabel = "Загрузка калькулятора…";
+// The busy state: an indeterminate progress bar named in Russian (index.html's Busy-bar), in the
+// page's status region for it. Several openings at once share it.
 let busyOpenings = 0;
-
-function busyRegion() {
-    let region = document.getElementById("Busy");
-    if (!region) {
-        region = document.createElement("div");
-        region.id = "Busy";
-        region.className = "busy";
-        region.setAttribute("role", "status");
-        document.body.append(region);
-    }
-    return region;
-}
-
-export function prepareBusyState() {
-    busyRegion();
-}
 
 // With the module there, the rest of a first opening (the window's first handler, its picture and
 // faces, fetched while the chooser was idle) takes a few frames: the busy state would only flash.
 const shortMakingMs = 150;
 
 function showBusy(delayMs) {
-    const region = busyRegion();
+    const region = document.getElementById("Busy");
     let shown = false;
     const show = () => {
         shown = true;
         busyOpenings += 1;
-        if (busyOpenings > 1) return;
-        const bar = document.createElement("div");
-        bar.className = "busy-bar";
-        bar.setAttribute("role", "progressbar");
-        bar.setAttribute("aria-label", busyLabel);
-        bar.setAttribute("aria-valuetext", busyLabel);
-        const spinner = document.createElement("span");
-        spinner.className = "busy-spinner";
-        spinner.setAttribute("aria-hidden", "true");
-        bar.append(spinner, busyLabel);
-        region.replaceChildren(bar);
+        // A tap before the page's scripts were there has shown it already.
+        if (busyOpenings > 1 || region.querySelector("[role=progressbar]")) return;
+        region.replaceChildren(document.getElementById("Busy-bar").content.cloneNode(true));
     };
     let timer = null;
-    if (delayMs > 0) timer = setTimeout(show, delayMs);
+    if (delayMs > 0 && !region.querySelector("[role=progressbar]")) timer = setTimeout(show, delayMs);
     else show();
     let ended = false;
     return {

@@ -1,14 +1,25 @@
-// The page's entry: the chooser works at once; what the calculators need comes afterwards.
+// The page's entry, which index.html's starter imports once the chooser has painted: the chooser
+// works at once; what the calculators need comes afterwards.
 import { openCalculator } from "./calculator.js";
 import { startChooser } from "./chooser.js";
 import { startMessageBox } from "./message-box.js";
 import { answerForOfflineCopy, keepOfflineCopy } from "./offline.js";
 import { loadModule } from "./velmor-module.js";
 
-answerForOfflineCopy();
-startChooser();
-startMessageBox();
-openAsked();
+// tapped: the id of the chooser button tapped before this module was there, if one was.
+export function start(tapped) {
+    answerForOfflineCopy();
+    startChooser();
+    startMessageBox();
+    for (const button of document.querySelectorAll("#Form1 button")) {
+        button.addEventListener("pointerenter", prepareCalculators, { once: true });
+        button.addEventListener("focus", prepareCalculators, { once: true });
+    }
+    if (document.readyState === "complete") prepareWhenIdle();
+    else window.addEventListener("load", prepareWhenIdle, { once: true });
+    if (tapped) document.getElementById(tapped).click();
+    else openAsked();
+}
 
 let prepared = null;
 
@@ -33,16 +44,12 @@ function prepareCalculators() {
         .then(keepOfflineCopy);
 }
 
-for (const button of document.querySelectorAll("#Form1 button")) {
-    button.addEventListener("pointerenter", prepareCalculators, { once: true });
-    button.addEventListener("focus", prepareCalculators, { once: true });
-}
-
 // After the load, in the first idle moment (Safari has no idle callback: a moment after the load).
+// This module comes once the chooser has painted, often after the load.
 const whenIdle =
     // eslint-disable-next-line compat/compat -- guarded: where it is missing, a timeout stands in
     window.requestIdleCallback ?? ((callback) => setTimeout(callback, 50));
-window.addEventListener("load", () => whenIdle(prepareCalculators, { timeout: 2000 }), { once: true });
+const prepareWhenIdle = () => whenIdle(prepareCalculators, { timeout: 2000 });
 
 // The manifest's shortcuts start the page as ./?open=Form2 or Form3: that calculator opens at once,
 // as its chooser button would open it. Any other value is not a calculator of the page.

@@ -40,7 +40,8 @@ def opened_slowly(page):
 WATCH_BUSY = """
 const seen = { clicked: null, busy: null, label: null, opened: null };
 window.__velmorBusy = seen;
-document.addEventListener("click", () => { seen.clicked ??= performance.now(); }, { capture: true, once: true });
+// On the window, capturing: first of all the listeners the click meets, the page's own too.
+window.addEventListener("click", () => { seen.clicked ??= performance.now(); }, { capture: true, once: true });
 const shown = (element) => {
     const box = element.getBoundingClientRect();
     const style = getComputedStyle(element);

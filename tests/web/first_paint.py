@@ -14,49 +14,14 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-import functools  # noqa: E402
-import gzip  # noqa: E402
 import html  # noqa: E402
-import io  # noqa: E402
 import re  # noqa: E402
 import statistics  # noqa: E402
 import tempfile  # noqa: E402
 from pathlib import Path  # noqa: E402
 
 from budget import CATEGORIES, lighthouse  # noqa: E402 (after the line above)
-from serve import Handler, StaticServer  # noqa: E402
-
-# What a static host compresses; images and fonts are compressed already, or PNG.
-COMPRESSED = (".html", ".css", ".js", ".mjs", ".svg", ".json", ".webmanifest", ".wasm", ".txt")
-
-
-class GzipHandler(Handler):
-    """serve.py's handler, answering gzip (-6, as hosts do) to a browser that asks for it."""
-
-    def send_head(self):
-        path = Path(self.translate_path(self.path))
-        if path.is_dir():
-            path = path / "index.html"
-        wants = "gzip" in self.headers.get("Accept-Encoding", "")
-        if not (wants and path.is_file() and path.suffix in COMPRESSED) or self.path.endswith("/.."):
-            return super().send_head()
-        body = gzip.compress(path.read_bytes(), compresslevel=6, mtime=0)
-        self.send_response(200)
-        self.send_header("Content-Type", self.guess_type(str(path)))
-        self.send_header("Content-Encoding", "gzip")
-        self.send_header("Vary", "Accept-Encoding")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        return io.BytesIO(body)
-
-
-def serving(folder, compressed):
-    server = StaticServer(folder)
-    if compressed:
-        server.httpd.RequestHandlerClass = functools.partial(
-            GzipHandler, directory=str(folder), hostile=False, requests=server.requests)
-    return server
-
+from serve import StaticServer  # noqa: E402
 
 def chooser_words(site):
     """The title and the texts of the chooser's window, in their order on the page."""
@@ -105,7 +70,7 @@ def main():
             taken = {"page": [], "bare page": []}
             for run in range(args.runs):
                 for name, folder in (("page", site), ("bare page", bare)):
-                    server = serving(folder, compressed)
+                    server = StaticServer(folder, gzipped=compressed)
                     try:
                         taken[name].append(figures(lighthouse(server.url)))
                     finally:

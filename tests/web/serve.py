@@ -7,6 +7,9 @@ hostile=True sends "Cache-Control: max-age=31536000" with every file, as a carel
 the browser's HTTP cache then keeps the old files of a site for a year, and only the service
 worker's versioning can bring a new deployment in. cache_control sends any other such header.
 
+gzipped=True answers gzip (-6, as hosts do) for the types static hosts compress, to a browser
+that asks for it.
+
 rate (bytes a second) trickles every file's body through one shared link of that speed, as a
 phone's slow link would; refused names paths answered "503 Service Unavailable" while they are
 in it (the set may change as the server runs), as a host failing part of a deployment would.
@@ -16,9 +19,12 @@ Used by the checks as a module (StaticServer), or by hand:
 """
 import argparse
 import functools
+import gzip
 import http.server
+import io
 import threading
 import time
+from pathlib import Path
 
 TYPES = {
     ".wasm": "application/wasm",
@@ -28,6 +34,8 @@ TYPES = {
     ".woff2": "font/woff2",
     ".svg": "image/svg+xml",
 }
+# What a static host compresses; images and fonts are compressed already, or PNG.
+COMPRESSED = (".html", ".css", ".js", ".mjs", ".svg", ".json", ".webmanifest", ".wasm", ".txt")
 A_YEAR = 31536000
 CHUNK = 1024  # what the slow link carries at a time
 
@@ -50,8 +58,9 @@ class Link:
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
-    def __init__(self, *args, cache_control, requests, link, refused, **kwargs):
+    def __init__(self, *args, cache_control, requests, link, refused, gzipped, **kwargs):
         self.cache_control = cache_control
+        self.gzipped = gzipped
         self.requests = requests
         self.link = link
         self.refused = refused
@@ -66,7 +75,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.path.split("?")[0].lstrip("/") in self.refused:
             self.send_error(503)
             return None
-        return super().send_head()
+        return self.gzipped_head() or super().send_head()
+
+    def gzipped_head(self):
+        if not (self.gzipped and "gzip" in self.headers.get("Accept-Encoding", "")):
+            return None
+        path = Path(self.translate_path(self.path))
+        if path.is_dir():
+            path = path / "index.html"
+        if not (path.is_file() and path.suffix in COMPRESSED) or self.path.endswith("/.."):
+            return None
+        body = gzip.compress(path.read_bytes(), compresslevel=6, mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(str(path)))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
 
     def copyfile(self, source, outputfile):
         if self.link is None:
@@ -87,13 +113,13 @@ class StaticServer:
     """Serves root on 127.0.0.1:port (0: a free one) until stop(); requests lists the paths asked
     for, in order; refused, the paths (as "velmor.mjs") answered 503 for now."""
 
-    def __init__(self, root, port=0, hostile=False, cache_control=None, rate=None, refused=()):
+    def __init__(self, root, port=0, hostile=False, cache_control=None, rate=None, refused=(), gzipped=False):
         self.requests = []
         self.refused = set(refused)
         if hostile:
             cache_control = f"max-age={A_YEAR}"
         handler = functools.partial(Handler, directory=str(root), cache_control=cache_control, requests=self.requests,
-                                    link=Link(rate) if rate else None, refused=self.refused)
+                                    link=Link(rate) if rate else None, refused=self.refused, gzipped=gzipped)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]

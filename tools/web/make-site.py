@@ -27,7 +27,8 @@ import stylesheet  # noqa: E402
 from ui_definition import read_windows  # noqa: E402
 
 MODULE_FILES = ["velmor.mjs", "velmor.wasm"]
-ENTRY = "main.js"  # the page's script, as web/index.html names it
+ENTRY = "main.js"  # the page's script
+WRITTEN_IN = {"sw.js", first_paint.STARTER}  # scripts the site gets only as written into another file
 
 
 def application_title(root: Path):
@@ -63,7 +64,7 @@ def build(root: Path, out: Path):
         written.append(fonts.write_subset(face, wanted, out).relative_to(out).as_posix())
     written.append(fonts.write_licence(characters.keys(), out).relative_to(out).as_posix())
     chooser_faces = {fonts.face_of(c.font) for c in windows[0].controls if c.kind != "TPictureBox"}
-    preloaded = sorted(face.file_name for face in chooser_faces | {fonts.CHROME_FACE})
+    swapping = sorted(face.file_name for face in chooser_faces | {fonts.CHROME_FACE})
 
     css = stylesheet.stylesheet(
         (web / "style.css").read_text(encoding="utf-8"),
@@ -75,16 +76,17 @@ def build(root: Path, out: Path):
     (out / "style.css").write_text(css, encoding="utf-8")
     written.append("style.css")
 
-    written += [copy(script, out) for script in sorted(web.glob("*.js")) if script.name != "sw.js"]
+    written += [copy(script, out) for script in sorted(web.glob("*.js")) if script.name not in WRITTEN_IN]
     written.append(copy(web / "manifest.webmanifest", out))
     with tempfile.TemporaryDirectory() as work:
         written += [icon.name for icon in pictures.write_icons(root / "art" / "icon.svg", out, Path(work))]
 
     imported = sorted(offline.module_graph(out, ENTRY) - {ENTRY})
     template = (web / "index.html").read_text(encoding="utf-8")
-    html = page.write_page(template, windows, application_title(root), preloaded, imported, scenes)
+    html = page.write_page(template, windows, application_title(root), ENTRY, imported, scenes)
     chooser_picture = pictures.picture_name(windows[0].picture())
-    html = first_paint.paint_at_once(html, css, out, preloaded, chooser_picture)
+    starter = (web / first_paint.STARTER).read_text(encoding="utf-8")
+    html = first_paint.paint_at_once(html, css, out, swapping, chooser_picture, starter)
     (out / "index.html").write_text(html, encoding="utf-8")
     written.append("index.html")
 

@@ -37,7 +37,7 @@ def gzip_size(path: Path):
 
 
 _STATIC_IMPORT = re.compile(r'^(?:import|export)\b[^;]*?from\s+"(\./[^"]+)"|^import\s+"(\./[^"]+)"', re.M)
-_REFERENCED = re.compile(r'<(?:link|script)\b[^>]*?\b(?:href|src)="([^"]+)"')
+_REFERENCED = re.compile(r'<(?:link|script)\b[^>]*?\b(?:href|src|data-entry)="([^"]+)"')
 
 
 def module_graph(out_folder: Path, entry):

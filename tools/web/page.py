@@ -187,18 +187,11 @@ def _indented(block, spaces):
     return "\n".join((" " * spaces + line) if line else line for line in block.splitlines())
 
 
-def preload_links(font_files, modules):
-    """The chooser's faces, and the modules the entry imports: without these, each level of
-    imports would wait for the one above it."""
-    fonts = [
-        f'<link rel="preload" href="{name}" as="font" type="font/woff2" crossorigin />' for name in font_files
-    ]
-    return "\n".join(fonts + [f'<link rel="modulepreload" href="{name}" />' for name in modules])
-
-
-def write_page(template, windows, application_title, preloaded_fonts, preloaded_modules, scenes=None):
-    """web/index.html with the windows, the title and the preloads put in; the placeholders stand
-    eight spaces in, where the blocks go. scenes: window name -> its one-column pictures."""
+def write_page(template, windows, application_title, entry, modules, scenes=None):
+    """web/index.html with the windows, the title and the page's script put in: its entry and the
+    modules the entry imports (fetched with it, or each level of imports would wait for the one
+    above); the placeholders stand eight spaces in, where the blocks go. scenes: window name -> its
+    one-column pictures."""
     scenes = scenes or {}
     chooser, *calculators = windows
     blocks = "\n".join(
@@ -208,6 +201,7 @@ def write_page(template, windows, application_title, preloaded_fonts, preloaded_
     return Template(template).substitute(
         title=_title(chooser),
         application_title=escape(application_title, quote=False),
-        preloads=_indented(preload_links(preloaded_fonts, preloaded_modules), 8).lstrip(),
+        entry=escape(entry),
+        modules=escape(" ".join(modules)),
         windows=_indented(blocks, 8).lstrip(),
     )

@@ -115,6 +115,8 @@ def _ground_gradient(icon: Path, new_id):
 
 # name -> (pixel size, share of the height the drawing takes, keyword arguments of _square_icon)
 ICONS = {
+    # The tab's: the page's head names it, so a browser fetches it before the first paint.
+    "icon-32.png": (32, 1.0, {}),
     "icon-192.png": (192, 1.0, {}),
     "icon-512.png": (512, 1.0, {}),
     # The safe zone of a maskable icon is the circle of 80 % of its side: the shells, their shadow
