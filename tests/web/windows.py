@@ -2,11 +2,15 @@
 the checks so that the page is held to the same definition it is generated from, and what the
 two calculators do, as the desktop program shows it."""
 import re
+import sys
 import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass, field
 from pathlib import Path
 
 UI_FOLDER = Path(__file__).resolve().parents[2] / "ui"
+# The title rule the site is made with, from the conventions both front ends share.
+sys.path.insert(0, str(UI_FOLDER.parent / "tools" / "web"))
+from conventions import APPLICATION_TITLE  # noqa: E402,F401 (after the path; for the checks)
 
 
 @dataclass(frozen=True)
@@ -100,7 +104,6 @@ BULLET = Calculator(
 )
 CALCULATORS = [SHOT, BULLET]
 
-APPLICATION_TITLE = "Velmor"
 GREEN, BLACK, RED = (0, 128, 0), (0, 0, 0), (255, 0, 0)
 WARNING = "Легче в магазине купить!"
 

@@ -1,10 +1,11 @@
 """The faces the page shows, subset from Debian's Liberation fonts into small WOFF2 files.
 
-On Linux the desktop program shows its windows in Liberation Serif (for "Times New Roman") and
-Liberation Sans (for "MS Sans Serif"); the page serves the same faces. A face that only ever shows
-texts known when the site is built (captions, button texts, results and verdicts) keeps just the
-characters of those texts; a face that shows what the user types (edits, the message boxes, whose
-failure text repeats the field) keeps Basic Latin and Cyrillic.
+On Linux the desktop program shows its windows in the stand-ins of ui/conventions.json, Liberation
+Serif (for "Times New Roman") and Liberation Sans (for "MS Sans Serif"); the page serves the same
+faces. A face that only ever shows texts known when the site is built (captions, button texts,
+results and verdicts) keeps just the characters of those texts; a face that shows what the user
+types (edits, the message boxes, whose failure text repeats the field) keeps Basic Latin and
+Cyrillic.
 
 Liberation 1.07 may be changed and passed on only without Red Hat's trademark in its file names
 and names, so the subsets are called Velmor Serif and Velmor Sans throughout.
@@ -18,12 +19,11 @@ import textwrap
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+from conventions import STAND_INS
+
 FONT_FOLDER = Path("/usr/share/fonts/truetype/liberation")
 FONT_LICENCE = Path("/usr/share/doc/fonts-liberation/copyright")
 GPL_2 = Path("/usr/share/common-licenses/GPL-2")
-
-# The designed families and the stand-ins that show them.
-STAND_INS = {"Times New Roman": "Serif", "MS Sans Serif": "Sans"}
 
 # What a face that shows typed text can show: Basic Latin, the no-break space and Cyrillic.
 TYPED_CHARACTERS = (
@@ -33,18 +33,23 @@ TYPED_CHARACTERS = (
 # What a money text may hold besides " руб.": digits, both decimal separators, the exponent.
 NUMBER_CHARACTERS = set(map(ord, "0123456789,.E-+ "))
 
-# Browser faces fall back to these where a subset lacks a character (a typed Greek letter, say).
+# After the stand-in, browser faces fall back to these where a subset lacks a character (a typed
+# Greek letter, say): faces of the stand-in's metrics, then the generic family.
 FALLBACKS = {
-    "Serif": '"Liberation Serif", "Times New Roman", serif',
-    "Sans": '"Liberation Sans", Arial, sans-serif',
+    "Serif": '"Times New Roman", serif',
+    "Sans": "Arial, sans-serif",
 }
 
 
 @dataclass(frozen=True)
 class Face:
-    kind: str  # Serif or Sans
+    stand_in: str  # the installed family: Liberation Serif or Liberation Sans
     bold: bool
     italic: bool
+
+    @property
+    def kind(self):
+        return self.stand_in.split()[-1]  # Serif or Sans
 
     @property
     def style_name(self):
@@ -58,7 +63,7 @@ class Face:
 
     @property
     def css_family(self):
-        return f'"{self.family}", {FALLBACKS[self.kind]}'
+        return f'"{self.family}", "{self.stand_in}", {FALLBACKS[self.kind]}'
 
     @property
     def file_name(self):
@@ -66,7 +71,7 @@ class Face:
 
     @property
     def source(self):
-        return FONT_FOLDER / f"Liberation{self.kind}-{self.style_name}.ttf"
+        return FONT_FOLDER / f"{self.stand_in.replace(' ', '')}-{self.style_name}.ttf"
 
 
 def face_of(font):
@@ -74,7 +79,7 @@ def face_of(font):
 
 
 # The page's own chrome (title bars, message boxes) is set in the desktop's interface face.
-CHROME_FACE = Face("Sans", False, False)
+CHROME_FACE = Face(STAND_INS["MS Sans Serif"], False, False)
 
 
 def runtime_texts(source_folders):
