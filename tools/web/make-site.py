@@ -50,8 +50,7 @@ def build(root: Path, out: Path):
         scenes[window.name], files = pictures.write_scenes(drawing, out, calculator=window is not windows[0])
         written += [file.name for file in files]
 
-    runtime = fonts.runtime_texts([root / "costing", root / "calculators"])
-    characters = fonts.faces_and_characters(windows, runtime)
+    characters = fonts.faces_and_characters(windows, fonts.shown_texts(out))
     for face, wanted in characters.items():
         written.append(fonts.write_subset(face, wanted, out).relative_to(out).as_posix())
     written.append(fonts.write_licence(characters.keys(), out).relative_to(out).as_posix())
