@@ -10,6 +10,7 @@ from pathlib import Path
 import xml.etree.ElementTree as ElementTree
 
 import conventions
+
 # Qt's QWIDGETSIZE_MAX: a maximum size Designer writes for a control that has none.
 NO_MAXIMUM = 16777215
 
