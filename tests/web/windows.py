@@ -8,9 +8,10 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 UI_FOLDER = Path(__file__).resolve().parents[2] / "ui"
-# The title rule the site is made with, from the conventions both front ends share.
-sys.path.insert(0, str(UI_FOLDER.parent / "tools" / "web"))
-from conventions import APPLICATION_TITLE  # noqa: E402,F401 (after the path; for the checks)
+# The conventions both front ends share, as the site's generator reads them.
+# Appended: the checks' own modules of the same names (page, first_paint) come first.
+sys.path.append(str(UI_FOLDER.parent / "tools" / "web"))
+import conventions  # noqa: E402 (after the path)
 
 
 @dataclass(frozen=True)
@@ -104,6 +105,7 @@ BULLET = Calculator(
 )
 CALCULATORS = [SHOT, BULLET]
 
+APPLICATION_TITLE = conventions.APPLICATION_TITLE  # the boxes' caption, by the title rule
 GREEN, BLACK, RED = (0, 128, 0), (0, 0, 0), (255, 0, 0)
 WARNING = "Легче в магазине купить!"
 
