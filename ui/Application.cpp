@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Conventions.h"
 #include "CostingBridge.h"
 #include "calculators.h"
 #include "costing.h"
@@ -63,7 +64,7 @@ void ReturnFocusTo(QWidget* window)
 QString TitleFromExecutable(const QString& executablePath)
 {
     const QString fileName = QFileInfo(executablePath).fileName();
-    const QString stem = fileName.left(fileName.indexOf(QLatin1Char('.')));
+    const QString stem = fileName.left(fileName.indexOf(QLatin1Char(conventions::kTitleEndsAt)));
     return stem.left(1) + stem.mid(1).toLower();
 }
 

@@ -1,5 +1,6 @@
 #include "WindowConventions.h"
 
+#include "Conventions.h"
 #include "WindowPlacement.h"
 
 #include <QAccessible>
@@ -15,37 +16,28 @@
 #include <QRect>
 #include <QVariant>
 
-#include <array>
+#include <optional>
 #include <utility>
 
 namespace {
-
-constexpr qreal kDesignDotsPerInch = 96;
-constexpr qreal kPointsPerInch = 72;
-
-// The classic Windows faces the definitions name, and the installed faces of the same style
-// that stand in for them: Liberation Serif has Times New Roman's metrics, Liberation Sans is
-// the nearest to MS Sans Serif. Naming the stand-in directly spares Qt a fontconfig search
-// for a family that is not there, which costs more the more fonts the machine has.
-const std::array<std::pair<QString, QString>, 2>& StandIns()
-{
-    static const std::array<std::pair<QString, QString>, 2> standIns {{
-        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
-    }};
-    return standIns;
-}
 
 // Asks about the one family by its exact name: listing every installed family, or resolving
 // aliases as hasFamily() does, costs more the more fonts the machine has.
 bool IsInstalled(const QString& family) { return !QFontDatabase::styles(family).isEmpty(); }
 
+// The classic Windows faces the definitions name, or where one is missing the installed face of
+// the same style standing in for it (conventions::kStandIns): Liberation Serif has Times New
+// Roman's metrics, Liberation Sans is the nearest to MS Sans Serif. Naming the stand-in directly
+// spares Qt a fontconfig search for a family that is not there, which costs more the more fonts
+// the machine has.
 QString InstalledFamily(const QString& family)
 {
     static const QHash<QString, QString> shown = [] {
         QHash<QString, QString> faces;
-        for (const auto& [designed, standIn] : StandIns())
-            faces.insert(designed, IsInstalled(designed) ? designed : standIn);
+        for (const auto& [designed, standIn] : conventions::kStandIns) {
+            const QString face = QString::fromUtf8(designed);
+            faces.insert(face, IsInstalled(face) ? face : QString::fromUtf8(standIn));
+        }
         return faces;
     }();
     return shown.value(family, family);
@@ -59,26 +51,34 @@ void UseDesignedFont(QWidget* widget)
 
 // The system colours the definitions name for text and edits, as the windows show them whatever
 // the desktop's theme. Their labels and edits lie on fixed light pictures: a dark theme's
-// near-white text would vanish into them. These are the values of the light palette the windows
-// were drawn with. Buttons paint their own face and keep the desktop's colours, as do the message
-// boxes, which have no picture behind them.
-const QColor kClWindowText(0, 0, 0);
-const QColor kClInfoBk(255, 255, 220);
+// near-white text would vanish into them. The table holds the values of the light palette the
+// windows were drawn with. Buttons paint their own face and keep the desktop's colours, as do the
+// message boxes, which have no picture behind them.
+std::optional<QColor> SystemColour(const QString& name)
+{
+    for (const auto& [colourName, rgb] : conventions::kSystemColours) {
+        if (name == QLatin1String(colourName))
+            return QColor(rgb.red, rgb.green, rgb.blue);
+    }
+    return std::nullopt;
+}
 
 void UsePictureTextColours(QWidget* window)
 {
+    const QColor windowText = *SystemColour(QStringLiteral("clWindowText"));
     QPalette palette = window->palette();
-    palette.setColor(QPalette::WindowText, kClWindowText); // labels
-    palette.setColor(QPalette::Text, kClWindowText); // what is typed into edits
+    palette.setColor(QPalette::WindowText, windowText); // labels
+    palette.setColor(QPalette::Text, windowText); // what is typed into edits
     window->setPalette(palette);
 }
 
 void UseSystemBackground(QWidget* widget)
 {
-    if (widget->property("systemBackground").toString() != QLatin1String("clInfoBk"))
+    const std::optional<QColor> background = SystemColour(widget->property("systemBackground").toString());
+    if (!background)
         return;
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, kClInfoBk);
+    palette.setColor(QPalette::Base, *background);
     widget->setPalette(palette);
 }
 
@@ -166,7 +166,8 @@ QFont DesignedFont(QFont font)
 {
     // Windows rounds a point size to whole pixels of character height; Qt would otherwise
     // scale it with the screen's logical dpi and render fractional sizes.
-    font.setPixelSize(qRound(font.pointSizeF() * kDesignDotsPerInch / kPointsPerInch));
+    font.setPixelSize(
+        qRound(font.pointSizeF() * conventions::kDesignDotsPerInch / conventions::kPointsPerInch));
     font.setFamilies({InstalledFamily(font.family())});
     return font;
 }
@@ -178,9 +179,10 @@ void UseDesignedApplicationFont()
     // text in the faces the definitions name (an edit does as soon as it is created). For a
     // missing face Qt would ask fontconfig for fallbacks among all installed fonts and load
     // one of them, only for it to be replaced; the stand-in is loaded anyway.
-    for (const auto& [designed, standIn] : StandIns()) {
-        if (InstalledFamily(designed) != designed)
-            QFont::insertSubstitution(designed, standIn);
+    for (const auto& [designed, standIn] : conventions::kStandIns) {
+        const QString face = QString::fromUtf8(designed);
+        if (InstalledFamily(face) != face)
+            QFont::insertSubstitution(face, QString::fromUtf8(standIn));
     }
 }
 

@@ -25,9 +25,9 @@ void UseDesignedApplicationFont();
 
 // Gives the window its designed place, fitted to the screen at its first showing
 // (WindowPlacement.h); lets its buttons answer Enter; gives every control its designed font,
-// labels and edits text in clWindowText, edits marked systemBackground=clInfoBk that background
-// (both fixed light colours, as the window's picture is, whatever the desktop's theme), and every
-// label the size of its text.
+// labels and edits text in clWindowText, an edit whose systemBackground names a system colour
+// (clInfoBk) that background (fixed light colours of ui/conventions.json, as the window's picture
+// is, whatever the desktop's theme), and every label the size of its text.
 void ApplyWindowDefinition(QWidget* window);
 
 enum class TBorderStyle {

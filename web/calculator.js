@@ -97,6 +97,7 @@ class Calculator {
         this.button1 = this.control("Button1");
         this.client = this.control("client");
         this.layout = followLayout(dialog);
+        this.colours = pageColours(dialog);
         // The room a line has changes with the layout and the viewport, and a closed window has none
         // to measure: the lines are fitted again whenever the window's size changes, its showing
         // included, before it is painted.
@@ -202,7 +203,7 @@ class Calculator {
                     this.setText(this.control(action.control), action.text);
                     break;
                 case ActionKind.setFontColour:
-                    this.control(action.control).style.color = shownColour(action.colour);
+                    this.control(action.control).style.color = shownColour(action.colour, this.colours);
                     break;
                 case ActionKind.information:
                     await showInformation(action.text);
@@ -257,13 +258,14 @@ async function leaveFocus() {
     await new Promise((resolve) => setTimeout(resolve, settleMs));
 }
 
-// The verdicts' pure red reaches only 4.0:1 against the white of the balloon (and of the
-// one-column layout) behind them, under the 4.5:1 that text of their size needs to be read by
-// everyone; the page draws it in the nearest deeper red that reaches 5:1 there. Green and black
-// pass as designed.
-const accessibleColours = new Map([[0xff0000, 0xe00000]]);
+// The colours the page draws in place of designed ones its backgrounds make too faint to read (the
+// verdicts' pure red, on the white of the balloon and of the one-column layout): the generator
+// writes them on the window as "#designed:#shown" pairs from the table the desktop shares.
+function pageColours(dialog) {
+    const pairs = dialog.dataset.pageColours.split(" ").map((pair) => pair.split(":"));
+    return new Map(pairs.map(([designed, shown]) => [parseInt(designed.slice(1), 16), shown]));
+}
 
-function shownColour(designed) {
-    const shown = accessibleColours.get(designed) ?? designed;
-    return `#${shown.toString(16).padStart(6, "0")}`;
+function shownColour(designed, colours) {
+    return colours.get(designed) ?? `#${designed.toString(16).padStart(6, "0")}`;
 }

@@ -31,7 +31,9 @@ export function loadModule() {
 
 export const ActionKind = Object.freeze({ setText: 0, setFontColour: 1, information: 2, failure: 3 });
 
-function wrap(module) {
+// The module's calls as the page makes them; the site's generator asks them too (the texts the
+// page can show, for its faces' subsets).
+export function wrap(module) {
     const velmorOpen = module.cwrap("velmor_open", "number", ["number"]);
     const setText = module.cwrap("velmor_set_text", null, ["number", "string", "string"]);
     const velmorEvent = module.cwrap("velmor_event", "number", ["number", "string", "string"]);

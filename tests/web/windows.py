@@ -2,11 +2,16 @@
 the checks so that the page is held to the same definition it is generated from, and what the
 two calculators do, as the desktop program shows it."""
 import re
+import sys
 import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass, field
 from pathlib import Path
 
 UI_FOLDER = Path(__file__).resolve().parents[2] / "ui"
+# The conventions both front ends share, as the site's generator reads them.
+# Appended: the checks' own modules of the same names (page, first_paint) come first.
+sys.path.append(str(UI_FOLDER.parent / "tools" / "web"))
+import conventions  # noqa: E402 (after the path)
 
 
 @dataclass(frozen=True)
@@ -100,7 +105,7 @@ BULLET = Calculator(
 )
 CALCULATORS = [SHOT, BULLET]
 
-APPLICATION_TITLE = "Velmor"
+APPLICATION_TITLE = conventions.APPLICATION_TITLE  # the boxes' caption, by the title rule
 GREEN, BLACK, RED = (0, 128, 0), (0, 0, 0), (255, 0, 0)
 WARNING = "Легче в магазине купить!"
 

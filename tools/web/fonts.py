@@ -1,50 +1,53 @@
 """The faces the page shows, subset from Debian's Liberation fonts into small WOFF2 files.
 
-On Linux the desktop program shows its windows in Liberation Serif (for "Times New Roman") and
-Liberation Sans (for "MS Sans Serif"); the page serves the same faces. A face that only ever shows
-texts known when the site is built (captions, button texts, results and verdicts) keeps just the
-characters of those texts; a face that shows what the user types (edits, the message boxes, whose
-failure text repeats the field) keeps Basic Latin and Cyrillic.
+On Linux the desktop program shows its windows in the stand-ins of ui/conventions.json, Liberation
+Serif (for "Times New Roman") and Liberation Sans (for "MS Sans Serif"); the page serves the same
+faces. A face that only ever shows texts known when the site is built keeps just the characters of
+those texts: its controls' captions, and what the calculators write into them, asked of the built
+module (tools/web/shown-texts.mjs). A face that shows what the user types (edits, the message boxes,
+whose failure text repeats the field) keeps Basic Latin and Cyrillic.
 
 Liberation 1.07 may be changed and passed on only without Red Hat's trademark in its file names
 and names, so the subsets are called Velmor Serif and Velmor Sans throughout.
 """
 
 from dataclasses import dataclass
+import json
 from pathlib import Path
-import re
+import subprocess
 import textwrap
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
+from conventions import STAND_INS
+
 FONT_FOLDER = Path("/usr/share/fonts/truetype/liberation")
 FONT_LICENCE = Path("/usr/share/doc/fonts-liberation/copyright")
 GPL_2 = Path("/usr/share/common-licenses/GPL-2")
-
-# The designed families and the stand-ins that show them.
-STAND_INS = {"Times New Roman": "Serif", "MS Sans Serif": "Sans"}
 
 # What a face that shows typed text can show: Basic Latin, the no-break space and Cyrillic.
 TYPED_CHARACTERS = (
     set(range(0x20, 0x7F)) | {0xA0} | set(range(0x400, 0x460)) | {0x2026}
 )
 
-# What a money text may hold besides " руб.": digits, both decimal separators, the exponent.
-NUMBER_CHARACTERS = set(map(ord, "0123456789,.E-+ "))
-
-# Browser faces fall back to these where a subset lacks a character (a typed Greek letter, say).
+# After the stand-in, browser faces fall back to these where a subset lacks a character (a typed
+# Greek letter, say): faces of the stand-in's metrics, then the generic family.
 FALLBACKS = {
-    "Serif": '"Liberation Serif", "Times New Roman", serif',
-    "Sans": '"Liberation Sans", Arial, sans-serif',
+    "Serif": '"Times New Roman", serif',
+    "Sans": "Arial, sans-serif",
 }
 
 
 @dataclass(frozen=True)
 class Face:
-    kind: str  # Serif or Sans
+    stand_in: str  # the installed family: Liberation Serif or Liberation Sans
     bold: bool
     italic: bool
+
+    @property
+    def kind(self):
+        return self.stand_in.split()[-1]  # Serif or Sans
 
     @property
     def style_name(self):
@@ -58,7 +61,7 @@ class Face:
 
     @property
     def css_family(self):
-        return f'"{self.family}", {FALLBACKS[self.kind]}'
+        return f'"{self.family}", "{self.stand_in}", {FALLBACKS[self.kind]}'
 
     @property
     def file_name(self):
@@ -66,7 +69,7 @@ class Face:
 
     @property
     def source(self):
-        return FONT_FOLDER / f"Liberation{self.kind}-{self.style_name}.ttf"
+        return FONT_FOLDER / f"{self.stand_in.replace(' ', '')}-{self.style_name}.ttf"
 
 
 def face_of(font):
@@ -74,41 +77,39 @@ def face_of(font):
 
 
 # The page's own chrome (title bars, message boxes) is set in the desktop's interface face.
-CHROME_FACE = Face("Sans", False, False)
+CHROME_FACE = Face(STAND_INS["MS Sans Serif"], False, False)
 
 
-def runtime_texts(source_folders):
-    """Every string literal with a non-ASCII character in the C++ sources of the given folders:
-    the verdicts, warnings, messages and the money unit that handlers write at run time."""
-    literal = re.compile(r'//[^\n]*|/\*.*?\*/|"((?:[^"\\\n]|\\.)*)"', re.S)
-    texts = set()
-    for folder in source_folders:
-        for path in sorted(folder.glob("*.[ch]*")):
-            for match in literal.finditer(path.read_text(encoding="utf-8")):
-                text = match.group(1)
-                if text and not text.isascii():
-                    texts.add(text)
-    return texts
+def shown_texts(site):
+    """What the calculators of the module built into the site write at run time
+    (tools/web/shown-texts.mjs): {"lines": window name -> control name -> texts, "boxes": the
+    texts of their message boxes}."""
+    script = Path(__file__).resolve().parent / "shown-texts.mjs"
+    printed = subprocess.run(["node", str(script), str(site)], check=True, capture_output=True, text=True)
+    return json.loads(printed.stdout)
 
 
-def faces_and_characters(windows, runtime):
-    """Each face the windows and the chrome use, with the characters its subset keeps."""
-    shown = {}  # face -> characters of the texts it shows
+def _characters(texts):
+    return set().union(*(map(ord, text) for text in texts))
+
+
+def faces_and_characters(windows, shown_at_run_time):
+    """Each face the windows and the chrome use, with the characters its subset keeps: those of
+    every text it shows, the designed ones and those the handlers write (shown_texts), and for a
+    face that shows typed text the typed characters besides."""
+    lines = shown_at_run_time["lines"]
+    shown = {CHROME_FACE: _characters(shown_at_run_time["boxes"])}  # face -> characters it shows
     typed = {CHROME_FACE}
     for window in windows:
         for control in window.controls:
             if control.kind == "TPictureBox":
                 continue
             face = face_of(control.font)
-            shown.setdefault(face, set()).update(map(ord, control.text))
+            written = lines.get(window.name, {}).get(control.name, [])
+            shown.setdefault(face, set()).update(_characters([control.text, *written]))
             if control.kind == "QLineEdit":
                 typed.add(face)
-    shown.setdefault(CHROME_FACE, set())
-    build_time = set().union(*(map(ord, text) for text in runtime)) | NUMBER_CHARACTERS
-    characters = {}
-    for face, own in shown.items():
-        characters[face] = TYPED_CHARACTERS if face in typed else own | build_time
-    return characters
+    return {face: own | TYPED_CHARACTERS if face in typed else own for face, own in shown.items()}
 
 
 def _rename(font, face):

@@ -10,7 +10,6 @@ prints what the chooser and a first visit cost.
 """
 
 import argparse
-import re
 import shutil
 import sys
 import tempfile
@@ -18,7 +17,8 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-import first_paint  # noqa: E402 (after the line above)
+from conventions import APPLICATION_TITLE  # noqa: E402 (after the line above)
+import first_paint  # noqa: E402
 import fonts  # noqa: E402
 import offline  # noqa: E402
 import page  # noqa: E402
@@ -29,13 +29,6 @@ from ui_definition import read_windows  # noqa: E402
 MODULE_FILES = ["velmor.mjs", "velmor.wasm"]
 ENTRY = "main.js"  # the page's script
 WRITTEN_IN = {"sw.js", first_paint.STARTER}  # scripts the site gets only as written into another file
-
-
-def application_title(root: Path):
-    """The boxes' caption: the desktop program's, its executable's name with a capital
-    (ui/Application.cpp, TitleFromExecutable)."""
-    name = re.search(r"^project\((\w+)", (root / "CMakeLists.txt").read_text(), re.M).group(1)
-    return name[:1].upper() + name[1:].lower()
 
 
 def copy(source: Path, out: Path):
@@ -58,8 +51,7 @@ def build(root: Path, out: Path):
         scenes[window.name], files = pictures.write_scenes(drawing, out, calculator=window is not windows[0])
         written += [file.name for file in files]
 
-    runtime = fonts.runtime_texts([root / "costing", root / "calculators"])
-    characters = fonts.faces_and_characters(windows, runtime)
+    characters = fonts.faces_and_characters(windows, fonts.shown_texts(out))
     for face, wanted in characters.items():
         written.append(fonts.write_subset(face, wanted, out).relative_to(out).as_posix())
     written.append(fonts.write_licence(characters.keys(), out).relative_to(out).as_posix())
@@ -83,7 +75,7 @@ def build(root: Path, out: Path):
 
     imported = sorted(offline.module_graph(out, ENTRY) - {ENTRY})
     template = (web / "index.html").read_text(encoding="utf-8")
-    html = page.write_page(template, windows, application_title(root), ENTRY, imported, scenes)
+    html = page.write_page(template, windows, APPLICATION_TITLE, ENTRY, imported, scenes)
     chooser_picture = pictures.picture_name(windows[0].picture())
     starter = (web / first_paint.STARTER).read_text(encoding="utf-8")
     html = first_paint.paint_at_once(html, css, out, swapping, chooser_picture, starter)

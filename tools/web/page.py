@@ -15,6 +15,7 @@ designed layout hides them.
 from html import escape
 from string import Template
 
+from conventions import PAGE_COLOURS
 from pictures import picture_name
 
 
@@ -167,11 +168,18 @@ CLOSE_ICON = (
 )
 
 
+def page_colours():
+    """The colours the page draws in place of designed ones, for the font colours handlers set:
+    "designed:shown" pairs as #rrggbb, separated by spaces."""
+    hex_of = "#{:02x}{:02x}{:02x}".format
+    return " ".join(f"{hex_of(*designed)}:{hex_of(*shown)}" for designed, shown in sorted(PAGE_COLOURS.items()))
+
+
 def calculator_html(window, scenes=None):
     return "\n".join(
         [
             f'<dialog id="{window.name}" class="window" aria-labelledby="{window.name}-caption"'
-            f' data-designed-query="{designed_query(window)}">',
+            f' data-designed-query="{designed_query(window)}" data-page-colours="{page_colours()}">',
             '    <div class="title-bar">',
             f'        <h2 id="{window.name}-caption" class="caption">{_title(window)}</h2>',
             f'        <button id="{window.name}-close" class="close" type="button" tabindex="-1"'

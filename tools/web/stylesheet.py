@@ -15,15 +15,10 @@ wide for that room, or for the column, in a smaller size.
 
 import re
 
+from conventions import PAGE_COLOURS, SYSTEM_COLOURS
 from fonts import line_height, face_of
 from page import designed_query
 
-# The desktop program fixes clInfoBk, the tooltip colour, at this value.
-SYSTEM_BACKGROUNDS = {"clInfoBk": "rgb(255, 255, 220)"}
-# The chooser's contact address is designed in clSilver, 1.8:1 on the white photograph behind it:
-# too faint for many to read. The page draws it in a grey of 5.7:1, whose 11 px glyphs, thinned
-# by antialiasing, still reach 4.5:1 there.
-ACCESSIBLE_COLOURS = {(192, 192, 192): (102, 102, 102)}
 CURSORS = {"PointingHandCursor": "pointer", "ForbiddenCursor": "no-drop"}
 # No phone zooms into a field whose text is at least 16 px; the one-column layout's floor.
 NARROW_TEXT_PX = 17
@@ -63,13 +58,18 @@ def _face_declarations(control):
         ("font-size", f"{max(control.font.pixel_size, NARROW_TEXT_PX)}px"),
     ]
     if control.colour:
-        colour = ACCESSIBLE_COLOURS.get(tuple(control.colour), control.colour)
-        declarations.append(("color", "rgb({}, {}, {})".format(*colour)))
-    if control.system_background in SYSTEM_BACKGROUNDS:
-        declarations.append(("background-color", SYSTEM_BACKGROUNDS[control.system_background]))
+        # A designed colour too faint on the page's backgrounds is drawn in the table's stronger one.
+        colour = PAGE_COLOURS.get(tuple(control.colour), control.colour)
+        declarations.append(("color", _rgb(colour)))
+    if control.system_background in SYSTEM_COLOURS:
+        declarations.append(("background-color", _rgb(SYSTEM_COLOURS[control.system_background])))
     if control.cursor in CURSORS:
         declarations.append(("cursor", CURSORS[control.cursor]))
     return declarations
+
+
+def _rgb(colour):
+    return "rgb({}, {}, {})".format(*colour)
 
 
 def _one_line(control):

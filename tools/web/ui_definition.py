@@ -9,9 +9,8 @@ from dataclasses import dataclass, field
 from pathlib import Path
 import xml.etree.ElementTree as ElementTree
 
-# Windows rounds a point size to whole pixels of character height, as the desktop program does.
-DESIGN_DOTS_PER_INCH = 96
-POINTS_PER_INCH = 72
+import conventions
+
 # Qt's QWIDGETSIZE_MAX: a maximum size Designer writes for a control that has none.
 NO_MAXIMUM = 16777215
 
@@ -33,8 +32,8 @@ class Font:
 
     @property
     def pixel_size(self):
-        # Python's round() rounds halves to even; Qt's qRound rounds them away from zero.
-        return int(self.point_size * DESIGN_DOTS_PER_INCH / POINTS_PER_INCH + 0.5)
+        # Windows rounds a point size to whole pixels of character height, as the desktop does.
+        return conventions.pixel_size(self.point_size)
 
 
 @dataclass
