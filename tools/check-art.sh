@@ -3,11 +3,13 @@
 # that the committed pictures and icons can never drift from their drawings, and checks that they
 # are what the program reads them as: the window pictures baseline JFIF files of three 8-bit
 # components (libjpeg decodes them, and the program's part-decoding needs baseline), the windows'
-# icons opaque 8-bit RGB PNG files.
+# icons opaque 8-bit RGB PNG files; and that each drawing's hidden guides show its window's controls
+# where the window's definition puts them (tools/art-guides.py).
 #   tools/check-art.sh [build folder]      (default: build; configured here if it is not yet)
-# Exits 1 naming every file that differs, is missing, has no drawing, or is of another kind. Byte
-# equality holds for one set of Debian 12 packages (librsvg, cairo, Qt, libjpeg-turbo); after an
-# upgrade that changes a renderer, re-render with tools/render-art and commit the pictures.
+# Exits 1 naming every file that differs, is missing, has no drawing, or is of another kind, and
+# every drawing whose guides differ from its window's definition. Byte equality holds for one set
+# of Debian 12 packages (librsvg, cairo, Qt, libjpeg-turbo); after an upgrade that changes a
+# renderer, re-render with tools/render-art and commit the pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -45,5 +47,6 @@ done
 for icon in resources/icon.png resources/icon@2x.png; do
     kind "$icon" '^PNG image data, [0-9]+ x [0-9]+, 8-bit/color RGB, ' "an opaque 8-bit RGB PNG"
 done
-((status == 0)) && echo "resources/ matches art/, and every file is of the kind the program reads"
+/usr/bin/python3 tools/art-guides.py --check || status=1
+((status == 0)) && echo "resources/ matches art/, every file is of the kind the program reads, and the drawings' guides match the windows"
 exit $status

@@ -12,6 +12,10 @@ every screenshot equals the reference one pixel for pixel."""
 import argparse
 import subprocess
 import sys
+from pathlib import Path
+
+sys.path.append(str(Path(__file__).resolve().parents[2] / "tools" / "web"))
+from ui_definition import read_windows  # noqa: E402
 
 THRESHOLD = 4.5
 # A pixel belongs to the text where the screenshot departs from what lies behind by more than the
@@ -20,22 +24,44 @@ TEXT_DEPARTURE = 8
 # The text's contrast is the one that at least this many of its pixels reach: the solid cores of
 # the glyphs, rather than their antialiased edges or one stray pixel.
 CORE_PIXELS = 10
-# Where the windows show their pictures: the picture's point (x, y) + offset is at client (x, y).
-PICTURES = {"chooser": ("chooser.jpg", (0, 0)), "shot": ("shot.jpg", (16, 120)), "bullet": ("bullet.jpg", (0, 16))}
+# The windows by the names of their screenshots, as their definitions lay them out.
+WINDOWS = dict(zip(("chooser", "shot", "bullet"), read_windows()))
 
-# name, screenshot, kind, box (x, y, width, height) in client pixels. A label's box holds its text
-# and nothing else of the window's controls; a flat box lies inside a control's frame.
+# name, screenshot, kind, control, and where the box lies in that control's designed rectangle. A
+# label's box holds its text and nothing else of the window's controls: (x, y) from the control's
+# corner, and the width and height of the text as shown (labels size themselves to their text).
+# A flat box lies inside a control's frame: how far (x, y) it keeps in from each edge.
+CHOOSER_BUTTON = ("chooser button caption", "chooser", "flat", "Button1", (4, 6))
 ELEMENTS = [
-    ("chooser prompt, first line", "chooser", "label", (40, 176, 150, 24)),
-    ("chooser prompt, second line", "chooser", "label", (16, 200, 215, 24)),
-    ("chooser button caption", "chooser", "flat", (12, 246, 209, 29)),
-    ("shot caption 'Цена дроби/картечи за килограмм'", "shot", "label", (88, 24, 276, 21)),
-    ("shot typed digits (Edit4)", "shot", "flat", (371, 26, 51, 22)),
-    ("shot result line", "shot", "label", (392, 300, 160, 22)),
-    ("shot compute button caption", "shot", "flat", (20, 404, 249, 25)),
-    ("bullet caption 'Цена пули, руб:'", "bullet", "label", (24, 40, 130, 21)),
-    ("bullet typed digits (Edit1)", "bullet", "flat", (51, 67, 67, 15)),
+    ("chooser prompt, first line", "chooser", "label", "Label2", (0, 0, 150, 24)),
+    ("chooser prompt, second line", "chooser", "label", "Label3", (0, 0, 215, 24)),
+    CHOOSER_BUTTON,
+    ("shot caption 'Цена дроби/картечи за килограмм'", "shot", "label", "Label4", (0, 0, 276, 21)),
+    ("shot typed digits (Edit4)", "shot", "flat", "Edit4", (3, 3)),
+    # Clear of its caption (Label9) above it.
+    ("shot result line", "shot", "label", "Label10", (0, 4, 160, 22)),
+    ("shot compute button caption", "shot", "flat", "Button1", (4, 4)),
+    ("bullet caption 'Цена пули, руб:'", "bullet", "label", "Label2", (0, 0, 130, 21)),
+    ("bullet typed digits (Edit1)", "bullet", "flat", "Edit1", (3, 3)),
 ]
+
+
+def box_of(element):
+    """The element's box in client pixels: x, y, width, height."""
+    _, window, kind, control, where = element
+    x, y, width, height = WINDOWS[window].control(control).geometry.box
+    if kind == "label":
+        left, top, text_width, text_height = where
+        return x + left, y + top, text_width, text_height
+    inset_x, inset_y = where
+    return x + inset_x, y + inset_y, width - 2 * inset_x, height - 2 * inset_y
+
+
+def picture_of(window):
+    """The file of the window's picture in resources/, and the offset at which the window shows it:
+    the picture's point (x, y) + offset is at client (x, y)."""
+    picture = WINDOWS[window].picture()
+    return Path(picture.picture).name, (-picture.geometry.x, -picture.geometry.y)
 
 
 def read_pixels(image, box=None, offset=(0, 0)):
@@ -87,10 +113,11 @@ def text_contrast(shot_rows, behind_rows):
 
 
 def measure(shots, resources, element):
-    name, window, kind, box = element
+    _, window, kind, _, _ = element
+    box = box_of(element)
     shot_rows = read_pixels(f"{shots}/{window}.png", box)
     if kind == "label":
-        picture, offset = PICTURES[window]
+        picture, offset = picture_of(window)
         behind_rows = read_pixels(f"{resources}/{picture}", box, offset)
     else:
         face = most_common(shot_rows)
@@ -115,13 +142,13 @@ def main():
             failures.append(f"{element[0]}: {ratio:.2f}:1")
 
     if options.dark:
-        face = most_common(read_pixels(f"{options.shots}/chooser.png", (12, 246, 209, 29)))
+        face = most_common(read_pixels(f"{options.shots}/chooser.png", box_of(CHOOSER_BUTTON)))
         print(f"   chooser button face {face}, luminance {luminance(face):.3f}")
         if luminance(face) > 0.2:
             failures.append(f"the dark theme did not reach the program: its button face is {face}")
 
     if options.same_as:
-        for window in PICTURES:
+        for window in WINDOWS:
             result = subprocess.run(["compare", "-metric", "AE", f"{options.shots}/{window}.png",
                                      f"{options.same_as}/{window}.png", "null:"], capture_output=True, text=True)
             differing = result.stderr.strip()

@@ -26,19 +26,31 @@ import os
 import subprocess
 import sys
 import time
+from pathlib import Path
 
 from Xlib import X, Xatom, display, error
 from Xlib.ext import randr
 
+sys.path.append(str(Path(__file__).resolve().parents[2] / "tools" / "web"))
+from ui_definition import read_windows  # noqa: E402
+
 TIMEOUT_S = 20
-CHOOSER = os.environ["VELMOR_CHOOSER_TITLE"]
-# The windows in the order a user opens them, each with the designed frame of its definition
-# (.ui outerGeometry: place and outer size at 96 dpi) and the keys that open it from the chooser.
-WINDOWS = [
-    ("chooser", CHOOSER, (804, 202, 408, 396), None),
-    ("shot", "Расчёт самокрутного патрона с дробью/картечью", (92, 184, 586, 465), ["Return"]),
-    ("bullet", "Расчёт стоимости самокрутного патрона с пулей", (545, 121, 599, 484), ["Tab", "Return"]),
-]
+CHOOSER = os.environ["VELMOR_CHOOSER_TITLE"]  # the running program's, with its version
+
+
+def opened_windows():
+    """The windows in the order a user opens them, each with its title, the designed frame of its
+    definition (.ui outerGeometry: place and outer size at 96 dpi) and the keys that open it from
+    the chooser."""
+    chooser, shot, bullet = read_windows()
+    return [
+        ("chooser", CHOOSER, chooser.outer.box, None),
+        ("shot", shot.title, shot.outer.box, ["Return"]),
+        ("bullet", bullet.title, bullet.outer.box, ["Tab", "Return"]),
+    ]
+
+
+WINDOWS = opened_windows()
 
 
 def until(what, probe, timeout=TIMEOUT_S):

@@ -1,5 +1,6 @@
 #include "JpegDecoder.h"
 #include "PictureBox.h"
+#include "WindowDefinition.h"
 
 #include <QFile>
 #include <QImage>
@@ -87,6 +88,21 @@ std::optional<QString> CompareWithPicture(
         }
     }
     return std::nullopt;
+}
+
+// A window as its definition lays its picture out: the client area's size, the picture control's
+// place and its picture.
+struct TDesignedPicture {
+    QSize windowSize;
+    QRect geometry;
+    QString path;
+};
+
+TDesignedPicture DesignedPicture(const QString& unit)
+{
+    const TWindowDefinition definition = ReadWindowDefinition(unit);
+    const QString box = QStringLiteral("Image1");
+    return {definition.geometry.size(), definition.controls.value(box), definition.pictures.value(box)};
 }
 
 // Gives the box a window colour of its own, so that a grab tells the box's fill from the parent's
@@ -228,12 +244,13 @@ void TestPictures::showsPictureUnscaled_data()
     QTest::addColumn<bool>("opaque");
     QTest::newRow("smaller than its picture")
         << ":/pictures/shot.jpg" << QSize(200, 150) << QRect(0, 0, 200, 150) << true;
-    QTest::newRow("chooser window") << ":/pictures/chooser.jpg" << QSize(400, 369) << QRect(0, 0, 433, 369)
-                                    << true;
-    QTest::newRow("shot window, picture at (-16, -120)")
-        << ":/pictures/shot.jpg" << QSize(578, 438) << QRect(-16, -120, 633, 617) << false;
-    QTest::newRow("bullet window, picture at (0, -16)")
-        << ":/pictures/bullet.jpg" << QSize(591, 457) << QRect(0, -16, 593, 601) << false;
+    const auto addWindow = [](const char* row, const QString& unit, bool opaque) {
+        const TDesignedPicture designed = DesignedPicture(unit);
+        QTest::newRow(row) << designed.path << designed.windowSize << designed.geometry << opaque;
+    };
+    addWindow("chooser window", QStringLiteral("Unit1"), true);
+    addWindow("shot window, picture above and left of it", QStringLiteral("Unit2"), false);
+    addWindow("bullet window, picture above it", QStringLiteral("Unit3"), false);
     QTest::newRow("box larger than its picture")
         << ":/pictures/bullet.jpg" << QSize(640, 560) << QRect(10, 20, 620, 530) << false;
 }
@@ -278,11 +295,12 @@ void TestPictures::showsPictureUnscaled()
 
 void TestPictures::decodesWhenFirstShown()
 {
+    const TDesignedPicture chooser = DesignedPicture(QStringLiteral("Unit1"));
     QWidget window;
-    window.resize(400, 369);
+    window.resize(chooser.windowSize);
     auto* box = new TPictureBox(&window);
-    box->setGeometry(0, 0, 433, 369);
-    box->setPicture(QStringLiteral(":/pictures/chooser.jpg"));
+    box->setGeometry(chooser.geometry);
+    box->setPicture(chooser.path);
     // A window created hidden pays for the header only: its size, and so its opacity, are known.
     QVERIFY(!box->isDecoded());
     QCOMPARE(box->pictureSize(), QSize(600, 600));
@@ -313,6 +331,8 @@ void TestPictures::highDensityScreenGetsDoubleSizePicture()
     if (qApp->devicePixelRatio() < 2.0)
         QSKIP("needs a screen of device pixel ratio 2: the pictures_hidpi test runs this with "
               "QT_SCALE_FACTOR=2");
+    // A fixed example, a window of the chooser's size as it was drawn: the sizes below are worked
+    // out by hand from it, as JpegDecoder.h works out its 1x part.
     QWidget window;
     window.resize(400, 369);
     auto* box = new TPictureBox(&window);

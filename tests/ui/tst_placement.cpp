@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowDefinition.h"
 #include "WindowPlacement.h"
 #include "startup/FirstShowing.h"
 
@@ -12,69 +13,88 @@
 // table below says where each window's frame goes on each, and a run takes the rows of its own
 // screen, named by the primary screen's name. On the screens with "windowFrameMargins": false the
 // platform reports no frame, as an X11 window manager reports none before a window is shown: the
-// designed outer sizes (chooser 408 x 396, shot 586 x 465, bullet 599 x 484) stand for the frames.
-// "1024x600 framed" reports a frame of 2 pixels on every side before the first showing, as
-// Windows reports its own.
+// designed outer sizes (each definition's outerGeometry) stand for the frames. "1024x600 framed"
+// reports a frame of 2 pixels on every side before the first showing, as Windows reports its own.
+namespace {
+
+// Where a frame's edge goes on one axis: where its definition puts it, at the start of the
+// available area (its left or top), or with its far edge at the area's far edge.
+enum class TAt { Designed, AreaStart, AreaEnd };
+
+struct TPlaceCase {
+    const char* screen;
+    const char* window;
+    TAt x;
+    TAt y;
+    const char* area = nullptr; // the screen the window comes down onto, if not the primary one
+};
+
+// Worked out by hand from the designed places and sizes, which come from the definitions.
+constexpr TPlaceCase kPlaces[] = {
+    // Where the designed places fit, exactly there.
+    {"1280x1024", "chooser", TAt::Designed, TAt::Designed},
+    {"1280x1024", "shot", TAt::Designed, TAt::Designed},
+    {"1280x1024", "bullet", TAt::Designed, TAt::Designed},
+    {"1280x720", "chooser", TAt::Designed, TAt::Designed},
+    {"1280x720", "shot", TAt::Designed, TAt::Designed},
+    {"1280x720", "bullet", TAt::Designed, TAt::Designed},
+    {"1920x1080", "chooser", TAt::Designed, TAt::Designed},
+    {"1920x1080", "shot", TAt::Designed, TAt::Designed},
+    {"1920x1080", "bullet", TAt::Designed, TAt::Designed},
+    // The chooser and the bullet calculator run past the right edge, shot and bullet below.
+    {"1024x600", "chooser", TAt::AreaEnd, TAt::Designed},
+    {"1024x600", "shot", TAt::Designed, TAt::AreaEnd},
+    {"1024x600", "bullet", TAt::AreaEnd, TAt::AreaEnd},
+    // The frames the platform reports, 4 pixels wider and taller than the windows, and
+    // narrower and lower than the designed ones: the chooser reaches 4 pixels further right,
+    // and the bullet calculator keeps its designed height on the screen.
+    {"1024x600 framed", "chooser", TAt::AreaEnd, TAt::Designed},
+    {"1024x600 framed", "shot", TAt::Designed, TAt::AreaEnd},
+    {"1024x600 framed", "bullet", TAt::AreaEnd, TAt::Designed},
+    {"1024x768", "chooser", TAt::AreaEnd, TAt::Designed},
+    {"1024x768", "shot", TAt::Designed, TAt::Designed},
+    {"1024x768", "bullet", TAt::AreaEnd, TAt::Designed},
+    // The bullet calculator's designed frame is taller than the screen: it starts at the
+    // top, its own client area whole below.
+    {"800x480", "chooser", TAt::AreaEnd, TAt::AreaEnd},
+    {"800x480", "shot", TAt::Designed, TAt::AreaEnd},
+    {"800x480", "bullet", TAt::AreaEnd, TAt::AreaStart},
+    // 960 x 540 to the program.
+    {"1920x1080 at 200 %", "chooser", TAt::AreaEnd, TAt::AreaEnd},
+    {"1920x1080 at 200 %", "shot", TAt::Designed, TAt::AreaEnd},
+    {"1920x1080 at 200 %", "bullet", TAt::AreaEnd, TAt::AreaEnd},
+    // The middle of each designed place lies on the left screen, (0,312) 1024 x 768, not on
+    // the primary one to its right: each window comes down onto the left screen, whole.
+    {"two screens", "chooser", TAt::AreaEnd, TAt::AreaStart, "two screens, left"},
+    {"two screens", "shot", TAt::Designed, TAt::AreaStart, "two screens, left"},
+    {"two screens", "bullet", TAt::AreaEnd, TAt::AreaStart, "two screens, left"},
+};
+
+} // namespace
+
 class TestPlacement : public QObject {
     Q_OBJECT
 
 private:
-    struct TPlaceCase {
-        const char* screen;
-        const char* window;
-        QPoint frameTopLeft;
-    };
-
-    // Worked out by hand from the designed places (chooser 804,202; shot 92,184; bullet 545,121).
-    static constexpr TPlaceCase kPlaces[] = {
-        // Where the designed places fit, exactly there.
-        {"1280x1024", "chooser", {804, 202}},
-        {"1280x1024", "shot", {92, 184}},
-        {"1280x1024", "bullet", {545, 121}},
-        {"1280x720", "chooser", {804, 202}},
-        {"1280x720", "shot", {92, 184}},
-        {"1280x720", "bullet", {545, 121}},
-        {"1920x1080", "chooser", {804, 202}},
-        {"1920x1080", "shot", {92, 184}},
-        {"1920x1080", "bullet", {545, 121}},
-        // The chooser and the bullet calculator run past the right edge, shot and bullet below.
-        {"1024x600", "chooser", {616, 202}},
-        {"1024x600", "shot", {92, 135}},
-        {"1024x600", "bullet", {425, 116}},
-        // The frames the platform reports, 4 pixels wider and taller than the windows, and
-        // narrower and lower than the designed ones: the chooser reaches 4 pixels further right.
-        {"1024x600 framed", "chooser", {620, 202}},
-        {"1024x600 framed", "shot", {92, 158}},
-        {"1024x600 framed", "bullet", {429, 121}},
-        {"1024x768", "chooser", {616, 202}},
-        {"1024x768", "shot", {92, 184}},
-        {"1024x768", "bullet", {425, 121}},
-        // The bullet calculator's designed frame is 4 pixels taller than the screen: it starts at
-        // the top, its own 457 pixels whole below.
-        {"800x480", "chooser", {392, 84}},
-        {"800x480", "shot", {92, 15}},
-        {"800x480", "bullet", {201, 0}},
-        // 960 x 540 to the program.
-        {"1920x1080 at 200 %", "chooser", {552, 144}},
-        {"1920x1080 at 200 %", "shot", {92, 75}},
-        {"1920x1080 at 200 %", "bullet", {361, 56}},
-        // The middle of each designed place lies on the left screen, (0,312) 1024 x 768, not on
-        // the primary one to its right: each window comes down onto the left screen, whole.
-        {"two screens", "chooser", {616, 312}},
-        {"two screens", "shot", {92, 312}},
-        {"two screens", "bullet", {425, 312}},
-    };
+    static const QScreen* ScreenNamed(const QString& name)
+    {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        const auto found = std::find_if(screens.begin(), screens.end(),
+            [&name](const QScreen* screen) { return screen->name() == name; });
+        return found == screens.end() ? nullptr : *found;
+    }
 
     // Where a window is as the user first sees it, and what of it lies outside the screen.
     struct TShown {
         QPoint frameTopLeft;
+        QSize frameSize;
         QSize size;
         QStringList outside;
     };
 
     static TShown Shown(QWidget* window)
     {
-        TShown shown {window->frameGeometry().topLeft(), window->size(), {}};
+        TShown shown {window->frameGeometry().topLeft(), window->frameGeometry().size(), window->size(), {}};
         const QRect area = window->screen()->availableGeometry();
         if (!area.contains(window->frameGeometry()))
             shown.outside << QStringLiteral("the frame");
@@ -91,16 +111,46 @@ private:
     struct TWindow {
         QWidget* window;
         const char* button; // the chooser's button that opens it
-        QSize designedSize;
+        const char* unit; // whose .ui defines it
     };
 
     static TWindow Window(const QString& name)
     {
         if (name == QLatin1String("shot"))
-            return {Form2, "Button1", {578, 438}};
+            return {Form2, "Button1", "Unit2"};
         if (name == QLatin1String("bullet"))
-            return {Form3, "Button2", {591, 457}};
-        return {Form1, nullptr, {400, 369}};
+            return {Form3, "Button2", "Unit3"};
+        return {Form1, nullptr, "Unit1"};
+    }
+
+    static TWindowDefinition DefinitionOf(const QString& name)
+    {
+        return ReadWindowDefinition(QLatin1String(Window(name).unit));
+    }
+
+    // Where the row says the frame goes, on the area of the row's screen. The frame placed is the
+    // one the platform reports or, where it reports none (the frame is the window itself), the
+    // designed one.
+    static QPoint ExpectedFrameTopLeft(const TPlaceCase& place, const TShown& shown)
+    {
+        const QRect designed = DefinitionOf(QLatin1String(place.window)).outerGeometry;
+        const QSize frame = shown.frameSize == shown.size ? designed.size() : shown.frameSize;
+        const QScreen* screen = ScreenNamed(QLatin1String(place.area ? place.area : place.screen));
+        Q_ASSERT_X(screen, "ExpectedFrameTopLeft", "a row names a screen the platform lacks");
+        const QRect area = screen->availableGeometry();
+        const auto at = [](TAt where, int designedStart, int length, int areaStart, int areaLength) {
+            switch (where) {
+            case TAt::Designed:
+                return designedStart;
+            case TAt::AreaStart:
+                return areaStart;
+            case TAt::AreaEnd:
+                break;
+            }
+            return areaStart + areaLength - length;
+        };
+        return {at(place.x, designed.x(), frame.width(), area.x(), area.width()),
+            at(place.y, designed.y(), frame.height(), area.y(), area.height())};
     }
 
     // Shows the window for the first time as the program does: the chooser on its own, a
@@ -150,6 +200,10 @@ private slots:
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QPoint>("topLeft");
+        // FittedPlace alone, on fixed frames with hand-worked answers, WindowPlacement.h's worked
+        // examples among them: the frames are the chooser's and the bullet calculator's as they
+        // were drawn, and stay these literals, as the header's comment does, whatever the
+        // definitions become; firstShowing holds the windows to the definitions themselves.
         const QRect chooser(804, 202, 408, 396);
         QTest::newRow("fits: unmoved") << chooser << QRect(0, 0, 1280, 1024) << QPoint(804, 202);
         QTest::newRow("exactly as wide and tall as the room left: unmoved")
@@ -179,12 +233,11 @@ private slots:
 
     void firstShowing_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QPoint>("frameTopLeft");
+        QTest::addColumn<int>("row"); // in kPlaces
         const QString screen = QGuiApplication::primaryScreen()->name();
         for (const TPlaceCase& place : kPlaces) {
             if (screen == QLatin1String(place.screen))
-                QTest::addRow("%s %s", place.screen, place.window) << place.window << place.frameTopLeft;
+                QTest::addRow("%s %s", place.screen, place.window) << int(&place - std::begin(kPlaces));
         }
     }
 
@@ -193,12 +246,13 @@ private slots:
     // clear of its panels.
     void firstShowing()
     {
-        QFETCH(QString, window);
-        QFETCH(QPoint, frameTopLeft);
+        QFETCH(int, row);
+        const TPlaceCase& place = kPlaces[row];
+        const QString window = QLatin1String(place.window);
         const TShown shown = ShowFirstTime(window);
         QCOMPARE(shown.outside.join(QStringLiteral(", ")), QString());
-        QCOMPARE(shown.frameTopLeft, frameTopLeft);
-        QCOMPARE(shown.size, Window(window).designedSize);
+        QCOMPARE(shown.frameTopLeft, ExpectedFrameTopLeft(place, shown));
+        QCOMPARE(shown.size, DefinitionOf(window).geometry.size());
     }
 
     // Hidden and shown again, a calculator is where it was: where it was first placed, or where

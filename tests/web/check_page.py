@@ -63,12 +63,12 @@ class Context:
             shutil.copytree(self.site, self.changed, dirs_exist_ok=True)
             page = self.changed / "index.html"
             html, count = re.subn(
-                rf'(id="{families.CHOOSER.form}-{families.CHANGED_LINE}"[^>]*>)[^<]*',
+                rf'(id="{families.CHOOSER.name}-{families.CHANGED_LINE}"[^>]*>)[^<]*',
                 lambda match: match.group(1) + families.CHANGED_TEXT,
                 page.read_text(encoding="utf-8"),
             )
             if count != 1:
-                raise Failure(f"index.html has no element #{families.CHOOSER.form}-{families.CHANGED_LINE} to change")
+                raise Failure(f"index.html has no element #{families.CHOOSER.name}-{families.CHANGED_LINE} to change")
             page.write_text(html, encoding="utf-8")
             worker = self.changed / "sw.js"
             script, versions = re.subn(r'^const version = "([^"]*)";$', r'const version = "\1-changed";',

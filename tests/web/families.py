@@ -201,7 +201,7 @@ def tab_walk(page, ids):
 
 def check_tab_order(page, window):
     page.fresh()
-    ids = [f"{window.form}-{name}" for name in page.shown_tab_order(window)]
+    ids = [f"{window.name}-{name}" for name in page.shown_tab_order(window)]
     if window is CHOOSER:
         page.script("document.getElementById(arguments[0]).focus();", ids[0])
     else:
@@ -233,7 +233,7 @@ def check_closing_keeps(page, costing):
     expect_costing(page, computed, costing)
     page.session.press("Escape")
     page.wait_in_page(f"Escape closing {calculator.form}", "dialogOpen", calculator.form, False)
-    expect_equal(page.active(), f"{CHOOSER.form}-{calculator.opener}", "focus after Escape")
+    expect_equal(page.active(), f"{CHOOSER.name}-{calculator.opener}", "focus after Escape")
     reopened = page.open_window(calculator)
     for part in ("texts", "colours", "edits"):
         expect_equal(reopened[part], computed[part], f"{part} after reopening")
@@ -290,19 +290,20 @@ def check_geometry(page, window):
     page.fresh()
     if window is not CHOOSER:
         page.open_window(SHOT if window is SHOT.window else BULLET)
-    boxes = page.probe("controlBoxes", window.form, list(window.controls))
-    expect(boxes is not None, f"no #{window.form}-client")
+    boxes = page.probe("controlBoxes", window.name, [control.name for control in window.controls])
+    expect(boxes is not None, f"no #{window.name}-client")
     width, height = window.size
     client = [0, 0, width, height]
     misplaced = []
     if any(abs(a - b) > 1 for a, b in zip(boxes["client"], client)):
         misplaced.append(f"client {fmt(boxes['client'])} not {fmt(client)}")
-    for name, control in window.controls.items():
+    for control in window.controls:
+        name = control.name
         seen = boxes[name]
         if seen is None:
             misplaced.append(f"{name} missing")
             continue
-        wanted = list(control.box)
+        wanted = list(control.geometry.box)
         if control.kind == "QLabel":
             seen, wanted = seen[:2], wanted[:2]
         elif control.kind == "TPictureBox":
@@ -395,7 +396,8 @@ SMALLEST_FITTED_PX = 12  # the windows' captions' size: a result is never writte
 
 
 def lines_shown(page, calculator):
-    return page.probe("linesShown", calculator.form, calculator.result_lines(), list(calculator.window.controls))
+    names = [control.name for control in calculator.window.controls]
+    return page.probe("linesShown", calculator.form, calculator.result_lines(), names)
 
 
 def within(box, area):
@@ -706,7 +708,7 @@ def check_new_deployment(page, _):
     try:
         for _ in range(2):
             page.reload()
-            if page.probe("windowState", CHOOSER.form, [CHANGED_LINE], [])["texts"][CHANGED_LINE] == CHANGED_TEXT:
+            if page.probe("windowState", CHOOSER.name, [CHANGED_LINE], [])["texts"][CHANGED_LINE] == CHANGED_TEXT:
                 return
             # The browser looks for a new worker at each navigation; joining that search (update()
             # shares a search in progress) tells when it is over. A user reloads again a moment
@@ -714,7 +716,7 @@ def check_new_deployment(page, _):
             page.script("const registration = await navigator.serviceWorker.getRegistration();"
                         "await registration?.update().catch(() => null);")
             settled(page)
-        raise Failure(f"after two reloads #{CHOOSER.form}-{CHANGED_LINE} still shows the old text; "
+        raise Failure(f"after two reloads #{CHOOSER.name}-{CHANGED_LINE} still shows the old text; "
                       f"the new server was asked for {sorted(set(new.requests))}")
     finally:
         new.stop()

@@ -82,7 +82,7 @@ def open_and_cost(page, costing, timeout):
     """The calculator opened by a click on its chooser button (a box instead fails), the worked
     example typed and computed, its texts and the live region checked."""
     calculator = costing.calculator
-    page.session.click(f"{CHOOSER.form}-{calculator.opener}")
+    page.session.click(f"{CHOOSER.name}-{calculator.opener}")
     outcome = page.wait_for(f"{calculator.form} opening or a message box", lambda: page.script(
         "if (document.getElementById('MessageBox').open) return 'box';"
         "return document.getElementById(arguments[0]).open ? 'window' : null;", calculator.form), timeout)
@@ -105,7 +105,7 @@ def check_slow_link(page, costing):
         opened_slowly(page)
         loaded_s = time.monotonic() - started
         page.script(WATCH_BUSY, costing.calculator.form)
-        page.session.click(f"{CHOOSER.form}-{costing.calculator.opener}")
+        page.session.click(f"{CHOOSER.name}-{costing.calculator.opener}")
         clicked = time.monotonic()
         seen = page.wait_for("the tap reaching the page", lambda: page.script("return window.__velmorBusy;"))
         picture = shot_path(page, "busy")
@@ -147,7 +147,7 @@ def check_unavailable(page, refused):
     page, server = serve(page, refused=refused)
     try:
         page.fresh()
-        page.session.click(f"{CHOOSER.form}-{SHOT_WORKED.calculator.opener}")
+        page.session.click(f"{CHOOSER.name}-{SHOT_WORKED.calculator.opener}")
         page.wait_for("a message box", lambda: page.box()["open"] or page.probe(
             "dialogOpen", SHOT_WORKED.calculator.form, True))
         box = page.box()

@@ -119,7 +119,7 @@ def main():
         if not firefox.run("return document.hasFocus();"):
             check.step("F6 from the address bar to the page", keys=["F6"])
         # The chooser's first button has the keyboard, as the desktop chooser's has when it opens.
-        firefox.run("document.getElementById(arguments[0]).focus();", f"{CHOOSER.form}-Button1")
+        firefox.run("document.getElementById(arguments[0]).focus();", f"{CHOOSER.name}-Button1")
         run(check)
     finally:
         if firefox:

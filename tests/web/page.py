@@ -110,10 +110,11 @@ class Page:
         return self.probe("messageBox")
 
     def state(self, calculator):
-        return self.probe("windowState", calculator.form, calculator.result_lines(), calculator.window.edits())
+        return self.probe("windowState", calculator.form, calculator.result_lines(),
+                          [edit.name for edit in calculator.window.edits()])
 
     def open_window(self, calculator):
-        self.session.click(f"{CHOOSER.form}-{calculator.opener}")
+        self.session.click(f"{CHOOSER.name}-{calculator.opener}")
         self.wait_in_page(f"{calculator.form} opening", "dialogOpen", calculator.form, True)
         return self.state(calculator)
 
@@ -133,7 +134,7 @@ class Page:
         """The designed order at a desktop's size; where the window does not fit (a phone), what is
         shown: the fields in their designed order, then the buttons."""
         if self.session.screen.mobile:
-            return window.edits() + window.buttons()
+            return [control.name for control in window.edits() + window.buttons()]
         return list(window.tab_order)
 
     def tab_to(self, calculator, control):

@@ -1,66 +1,17 @@
-"""The three windows as the desktop program defines them (ui/Unit1.ui..Unit3.ui), read afresh by
-the checks so that the page is held to the same definition it is generated from, and what the
+"""The three windows as the desktop program defines them (ui/Unit1.ui..Unit3.ui), read by the same
+reader the page is generated with, so that the page is held to the definition itself, and what the
 two calculators do, as the desktop program shows it."""
 import re
 import sys
-import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass, field
 from pathlib import Path
 
-UI_FOLDER = Path(__file__).resolve().parents[2] / "ui"
-# The conventions both front ends share, as the site's generator reads them.
-# Appended: the checks' own modules of the same names (page, first_paint) come first.
-sys.path.append(str(UI_FOLDER.parent / "tools" / "web"))
-import conventions  # noqa: E402 (after the path)
+# Appended, not put first: tools/web has modules named as this folder's (page, first_paint).
+sys.path.append(str(Path(__file__).resolve().parents[2] / "tools" / "web"))
+import conventions  # noqa: E402 (the conventions both front ends share, as the generator reads them)
+from ui_definition import Window, read_windows  # noqa: E402
 
-
-@dataclass(frozen=True)
-class Control:
-    name: str
-    kind: str  # the Qt class: QLabel, QLineEdit, QPushButton, TPictureBox
-    box: tuple  # x, y, width, height relative to the client area
-
-
-@dataclass(frozen=True)
-class Window:
-    form: str  # Form1, Form2, Form3: the page's ids start with it
-    title: str
-    size: tuple  # the client area's width and height
-    controls: dict
-    tab_order: list
-
-    def edits(self):
-        """The edits in their designed tab order."""
-        return [name for name in self.tab_order if self.controls[name].kind == "QLineEdit"]
-
-    def buttons(self):
-        return [name for name in self.tab_order if self.controls[name].kind == "QPushButton"]
-
-
-def read_window(path):
-    top = ElementTree.parse(path).getroot().find("widget")
-
-    def rect(widget):
-        found = widget.find("property[@name='geometry']/rect")
-        return tuple(int(found.findtext(key)) for key in ("x", "y", "width", "height"))
-
-    controls = {
-        widget.get("name"): Control(widget.get("name"), widget.get("class"), rect(widget))
-        for widget in top.findall("widget")
-    }
-    tab_order = [stop.text for stop in ElementTree.parse(path).getroot().findall("tabstops/tabstop")]
-    return Window(
-        form=top.get("name"),
-        title=top.findtext("property[@name='windowTitle']/string"),
-        size=rect(top)[2:],
-        controls=controls,
-        tab_order=tab_order,
-    )
-
-
-CHOOSER = read_window(UI_FOLDER / "Unit1.ui")
-SHOT_WINDOW = read_window(UI_FOLDER / "Unit2.ui")
-BULLET_WINDOW = read_window(UI_FOLDER / "Unit3.ui")
+CHOOSER, SHOT_WINDOW, BULLET_WINDOW = read_windows()
 
 
 @dataclass(frozen=True)
@@ -75,7 +26,7 @@ class Calculator:
 
     @property
     def form(self):
-        return self.window.form
+        return self.window.name
 
     def id(self, control):
         return f"{self.form}-{control}"

@@ -2,7 +2,9 @@
 
 The page shows the same windows as the desktop program, so everything it places comes from here:
 geometry in pixels at 96 dpi relative to the client area, a result's maximum width, fonts in points,
-captions, buddies, tab order and the picture. Only what the page uses is read.
+captions, buddies, tab order and the picture. The checks of the page and of the installed program,
+and the drawings' guides, take their places and sizes from here too, so a control moved in Designer
+moves everywhere at once. Only what those readers use is read.
 """
 
 from dataclasses import dataclass, field
@@ -11,6 +13,7 @@ import xml.etree.ElementTree as ElementTree
 
 import conventions
 
+UI_FOLDER = Path(__file__).resolve().parents[2] / "ui"
 # Qt's QWIDGETSIZE_MAX: a maximum size Designer writes for a control that has none.
 NO_MAXIMUM = 16777215
 
@@ -21,6 +24,11 @@ class Rect:
     y: int
     width: int
     height: int
+
+    @property
+    def box(self):
+        """x, y, width, height, as a tuple."""
+        return (self.x, self.y, self.width, self.height)
 
 
 @dataclass(frozen=True)
@@ -67,6 +75,11 @@ class Window:
     font: Font
     controls: list = field(default_factory=list)
     tab_order: list = field(default_factory=list)  # control names
+
+    @property
+    def size(self):
+        """The client area's width and height."""
+        return (self.client.width, self.client.height)
 
     def control(self, name):
         return next(control for control in self.controls if control.name == name)
@@ -181,6 +194,6 @@ def read_window(path: Path) -> Window:
     return window
 
 
-def read_windows(ui_folder: Path):
+def read_windows(ui_folder: Path = UI_FOLDER):
     """The chooser and the two calculators, in the order of their unit numbers."""
     return [read_window(ui_folder / f"Unit{number}.ui") for number in (1, 2, 3)]
