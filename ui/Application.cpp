@@ -1,9 +1,9 @@
 #include "Application.h"
 
 #include "CostingBridge.h"
+#include "ProgramIcon.h"
 #include "calculators.h"
 #include "costing.h"
-#include "startup/ProgramIcon.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "JpegDecoder.h"
-#include "PictureBox.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureBox.h"
 
 #include <QFile>
 #include <QImage>
