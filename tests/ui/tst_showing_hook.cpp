@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+using THook = void (*)(QWidget*, std::function<void()>);
+Q_DECLARE_METATYPE(THook)
+
 // The moments of a window's showing that placement, the program icon and the work done ahead of
 // the user wait for.
 class TestShowingHook : public QObject {
@@ -26,9 +29,31 @@ class TestShowingHook : public QObject {
         int paints;
     };
 
-    // Shown, painted and closed, twice.
-    static void ShowTwice(TPaintCounter& window)
+private slots:
+    void runsAtItsMomentOfEachShowing_data()
     {
+        QTest::addColumn<THook>("hook");
+        QTest::addColumn<qsizetype>("runs");
+        QTest::addColumn<bool>("exposed");
+        // At the Show event the native window exists but is not yet on the screen.
+        QTest::newRow("next showing") << THook(WhenNextShown) << qsizetype(1) << false;
+        // At the first expose, which the first paint answers right after the handler.
+        QTest::newRow("next first paint") << THook(AtNextFirstPaint) << qsizetype(1) << true;
+        QTest::newRow("every first paint") << THook(AtEveryFirstPaint) << qsizetype(2) << true;
+    }
+
+    // Shown twice, each time painted and closed.
+    void runsAtItsMomentOfEachShowing()
+    {
+        QFETCH(THook, hook);
+        QFETCH(qsizetype, runs);
+        QFETCH(bool, exposed);
+        TPaintCounter window;
+        std::vector<TSeen> seen;
+        hook(&window, [&window, &seen] {
+            seen.push_back(
+                {window.windowHandle() != nullptr && window.windowHandle()->isExposed(), window.paints});
+        });
         for (int showing = 0; showing < 2; ++showing) {
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -36,51 +61,10 @@ class TestShowingHook : public QObject {
             window.close();
             window.paints = 0;
         }
-    }
-
-    static std::function<void()> Recording(TPaintCounter& window, std::vector<TSeen>& seen)
-    {
-        return [&window, &seen] {
-            seen.push_back(
-                {window.windowHandle() != nullptr && window.windowHandle()->isExposed(), window.paints});
-        };
-    }
-
-private slots:
-    // At the Show event the native window exists but is not yet on the screen.
-    void shownRunsOnceBeforeTheWindowIsOnTheScreen()
-    {
-        TPaintCounter window;
-        std::vector<TSeen> seen;
-        WhenNextShown(&window, Recording(window, seen));
-        ShowTwice(window);
-        QCOMPARE(seen.size(), 1u);
-        QVERIFY(!seen[0].exposed);
-        QCOMPARE(seen[0].paints, 0);
-    }
-
-    // At the first expose, the one the first paint answers right after the handler.
-    void firstPaintRunsOnceAtTheExposeBeforeThePaint()
-    {
-        TPaintCounter window;
-        std::vector<TSeen> seen;
-        AtNextFirstPaint(&window, Recording(window, seen));
-        ShowTwice(window);
-        QCOMPARE(seen.size(), 1u);
-        QVERIFY(seen[0].exposed);
-        QCOMPARE(seen[0].paints, 0);
-    }
-
-    void everyShowingHasAFirstPaintOfItsOwn()
-    {
-        TPaintCounter window;
-        std::vector<TSeen> seen;
-        AtEveryFirstPaint(&window, Recording(window, seen));
-        ShowTwice(window);
-        QCOMPARE(seen.size(), 2u);
-        for (const TSeen& showing : seen) {
-            QVERIFY(showing.exposed);
-            QCOMPARE(showing.paints, 0);
+        QCOMPARE(qsizetype(seen.size()), runs);
+        for (const TSeen& run : seen) {
+            QCOMPARE(run.exposed, exposed);
+            QCOMPARE(run.paints, 0);
         }
     }
 
