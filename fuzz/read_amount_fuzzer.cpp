@@ -5,7 +5,6 @@
 // that byte decides, so a seed starting with ',' reads with a comma and one starting with '.'
 // with a full stop, and every byte value the fuzzer tries is one of the two.
 
-#include "conversion_message.h"
 #include "costing.h"
 
 #include <locale.h>
@@ -26,6 +25,13 @@ void Require(bool holds)
 {
     if (!holds)
         __builtin_trap();
+}
+
+// The failure of a text that is not a number, written here apart from costing/ as the fuzzer's
+// own expectation of it.
+std::string ConversionMessage(std::string_view text)
+{
+    return "'" + std::string(text) + "' is not a valid floating point value";
 }
 
 bool IsArithmeticMessage(const std::string& message)

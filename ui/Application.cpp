@@ -2,9 +2,9 @@
 
 #include "Conventions.h"
 #include "CostingBridge.h"
+#include "ProgramIcon.h"
 #include "calculators.h"
 #include "costing.h"
-#include "startup/ProgramIcon.h"
 
 #include <QApplication>
 #include <QFileInfo>

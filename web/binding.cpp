@@ -14,139 +14,110 @@
 //     valid floating point value."
 #include "calculators.h"
 #include "costing.h"
+#include "recording_window.h"
 
 #include <emscripten/emscripten.h>
 
-#include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace {
 
-// What the page does for each recorded action (velmor_action_kind).
-enum class TActionKind : int { SetText = 0, SetFontColour = 1, Information = 2, FailureReport = 3 };
+using calculators::TAction;
+using calculators::TRecordingWindow;
 
-struct TAction {
-    TActionKind kind;
-    std::string control; // empty for the boxes
-    std::string text;
-    int colour = 0; // 0xRRGGBB
-};
-
-// The last event's actions: the page reads them before it hands over the next event.
-std::vector<TAction> recorded;
-
-// A calculator window as the handlers see it: the edits' texts as the page last passed them,
-// and every change asked of it recorded for the page.
-class TRecordingWindow final : public calculators::TWindow {
-public:
-    std::string Text(std::string_view edit) const override
-    {
-        for (const TEdit& known : edits_)
-            if (known.name == edit)
-                return known.text;
-        return {};
-    }
-    void SetText(std::string_view control, std::string_view text) override
-    {
-        // An edit a handler empties reads as empty to the rest of that handler too.
-        SetEditText(control, text);
-        recorded.push_back({TActionKind::SetText, std::string(control), std::string(text)});
-    }
-    void SetFontColour(std::string_view label, costing::TColour colour) override
-    {
-        recorded.push_back({TActionKind::SetFontColour, std::string(label), {},
-            colour.red << 16 | colour.green << 8 | colour.blue});
-    }
-    void ShowInformation(std::string_view text) override
-    {
-        recorded.push_back({TActionKind::Information, {}, std::string(text)});
-    }
-
-    // The window's edits, all empty at first.
-    void SetEdits(std::span<const std::string_view> edits)
-    {
-        for (const std::string_view edit : edits)
-            edits_.push_back({edit, {}});
-    }
-    // The text of one of its edits, as the page passes it; other names are ignored.
-    void SetEditText(std::string_view edit, std::string_view text)
-    {
-        for (TEdit& known : edits_)
-            if (known.name == edit)
-                known.text = text;
-    }
-
-private:
-    struct TEdit {
-        std::string_view name;
-        std::string text;
-    };
-    // Eight edits at most: a search through them is smaller than a map, in code and in time.
-    std::vector<TEdit> edits_;
-};
+// What the page does for each recorded action (velmor_action_kind): 0 set text, 1 set font colour
+// and 2 information, the window's own kinds in their order, then 3 the failure report.
+static_assert(static_cast<int>(TAction::TKind::SetText) == 0
+    && static_cast<int>(TAction::TKind::SetFontColour) == 1
+    && static_cast<int>(TAction::TKind::Information) == 2);
+constexpr int kFailureReport = 3;
 
 struct TCalculatorWindow {
+    explicit TCalculatorWindow(std::unique_ptr<calculators::TCalculator> made)
+        : calculator(std::move(made))
+        , window(calculator->Edits())
+        , edits(Joined(calculator->Edits()))
+        , resultLines(Joined(calculator->ResultLines()))
+    {
+    }
+
+    static std::string Joined(std::span<const std::string_view> names)
+    {
+        std::string joined;
+        for (const std::string_view name : names)
+            joined.append(joined.empty() ? "" : " ").append(name);
+        return joined;
+    }
+
     std::unique_ptr<calculators::TCalculator> calculator;
+    // The edits' texts as the page last passed them, and the last event's actions.
     TRecordingWindow window;
     bool created = false;
     std::string edits; // names joined by spaces, for velmor_edits
     std::string resultLines;
 };
 
-std::string Joined(std::span<const std::string_view> names)
-{
-    std::string joined;
-    for (const std::string_view name : names)
-        joined.append(joined.empty() ? "" : " ").append(name);
-    return joined;
-}
+// The last event: the window whose record the page reads back before it hands over the next
+// event, and the failure report that ends the record when the handler failed.
+struct TLastEvent {
+    const TRecordingWindow* window = nullptr;
+    std::optional<std::string> failureReport;
+};
+TLastEvent last;
 
 // Window 2 is the shot calculator (Form2), 3 the bullet one (Form3); anything else is none.
 TCalculatorWindow* CalculatorWindow(int window)
 {
-    static std::array<TCalculatorWindow, 2> windows;
-    if (window != 2 && window != 3)
-        return nullptr;
-    TCalculatorWindow& found = windows[static_cast<std::size_t>(window - 2)];
-    if (!found.calculator) {
-        if (window == 2)
-            found.calculator = std::make_unique<calculators::TShotCalculator>();
-        else
-            found.calculator = std::make_unique<calculators::TBulletCalculator>();
-        found.edits = Joined(found.calculator->Edits());
-        found.resultLines = Joined(found.calculator->ResultLines());
-        found.window.SetEdits(found.calculator->Edits());
+    if (window == 2) {
+        static TCalculatorWindow shot(std::make_unique<calculators::TShotCalculator>());
+        return &shot;
     }
-    return &found;
+    if (window == 3) {
+        static TCalculatorWindow bullet(std::make_unique<calculators::TBulletCalculator>());
+        return &bullet;
+    }
+    return nullptr;
+}
+
+int RecordedCount()
+{
+    const std::size_t count = (last.window != nullptr ? last.window->Actions().size() : 0)
+        + (last.failureReport.has_value() ? 1 : 0);
+    return static_cast<int>(count);
 }
 
 // The one catch site, as the desktop program's Guarded: a failure of a handler becomes the
 // failure report, what the handler recorded before it stays, and the page goes on.
-template <class Handler> int Guarded(Handler handler)
+template <class Handler> int Guarded(TRecordingWindow& window, Handler handler)
 {
-    recorded.clear();
+    window.ClearActions();
+    last = {&window, std::nullopt};
     try {
         handler();
     } catch (const costing::TFailure& failure) {
         // message(), not what(): the text the user reads.
-        recorded.push_back(
-            {TActionKind::FailureReport, {}, calculators::FailureReportText(failure.message())});
+        last.failureReport = calculators::FailureReportText(failure.message());
     } catch (const std::exception& failure) {
-        recorded.push_back({TActionKind::FailureReport, {}, calculators::FailureReportText(failure.what())});
+        last.failureReport = calculators::FailureReportText(failure.what());
     }
-    return static_cast<int>(recorded.size());
+    return RecordedCount();
 }
 
-const TAction* RecordedAction(int i)
+// The window's own action i of the last event, or null for the failure report or past the end.
+const TAction* WindowAction(int i)
 {
-    return i >= 0 && static_cast<std::size_t>(i) < recorded.size() ? &recorded[static_cast<std::size_t>(i)]
-                                                                   : nullptr;
+    if (last.window == nullptr || i < 0 || static_cast<std::size_t>(i) >= last.window->Actions().size())
+        return nullptr;
+    return &last.window->Actions()[static_cast<std::size_t>(i)];
 }
+
+bool IsFailureReport(int i) { return last.failureReport.has_value() && i == RecordedCount() - 1; }
 
 } // namespace
 
@@ -159,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE int velmor_open(int window)
     TCalculatorWindow* const found = CalculatorWindow(window);
     if (found == nullptr)
         return -1;
-    return Guarded([found] {
+    return Guarded(found->window, [found] {
         if (!found->created) {
             found->created = true;
             found->calculator->FormCreate(found->window);
@@ -186,13 +157,13 @@ EMSCRIPTEN_KEEPALIVE int velmor_event(int window, const char* handler, const cha
     TRecordingWindow& recording = found->window;
     const std::string_view name = handler;
     if (name == "Button1Enter")
-        return Guarded([&] { calculator.Button1Enter(recording); });
+        return Guarded(recording, [&] { calculator.Button1Enter(recording); });
     if (name == "Button1Click") {
         const char separator = calculators::DecimalSeparatorOf(decimalSymbol);
-        return Guarded([&] { calculator.Button1Click(recording, separator); });
+        return Guarded(recording, [&] { calculator.Button1Click(recording, separator); });
     }
     if (name == "Button2Click")
-        return Guarded([&] { calculator.Button2Click(recording); });
+        return Guarded(recording, [&] { calculator.Button2Click(recording); });
     return -1;
 }
 
@@ -200,26 +171,30 @@ EMSCRIPTEN_KEEPALIVE int velmor_event(int window, const char* handler, const cha
 // text, and colour (0xRRGGBB, for kind 1). The strings stay valid until the next event.
 EMSCRIPTEN_KEEPALIVE int velmor_action_kind(int i)
 {
-    const TAction* const action = RecordedAction(i);
+    if (IsFailureReport(i))
+        return kFailureReport;
+    const TAction* const action = WindowAction(i);
     return action != nullptr ? static_cast<int>(action->kind) : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* velmor_action_control(int i)
 {
-    const TAction* const action = RecordedAction(i);
+    const TAction* const action = WindowAction(i);
     return action != nullptr ? action->control.c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE const char* velmor_action_text(int i)
 {
-    const TAction* const action = RecordedAction(i);
+    if (IsFailureReport(i))
+        return last.failureReport->c_str();
+    const TAction* const action = WindowAction(i);
     return action != nullptr ? action->text.c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE int velmor_action_colour(int i)
 {
-    const TAction* const action = RecordedAction(i);
-    return action != nullptr ? action->colour : 0;
+    const TAction* const action = WindowAction(i);
+    return action != nullptr ? action->colour.red << 16 | action->colour.green << 8 | action->colour.blue : 0;
 }
 
 // The lines a calculation writes, in speaking order, and the edits, each joined by spaces

@@ -2,6 +2,7 @@
 // in order.
 #include "calculators.h"
 #include "conversion_message.h"
+#include "recording_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,36 +15,10 @@
 
 using calculators::TBulletCalculator;
 using calculators::TCalculator;
+using calculators::TRecordingWindow;
 using calculators::TShotCalculator;
 
 namespace {
-
-// A window that holds its edits' texts and writes down everything a handler does to it.
-class TRecordingWindow final : public calculators::TWindow {
-public:
-    std::string Text(std::string_view edit) const override
-    {
-        const auto found = edits.find(std::string(edit));
-        EXPECT_NE(found, edits.end()) << "no edit " << edit;
-        return found == edits.end() ? std::string() : found->second;
-    }
-    void SetText(std::string_view control, std::string_view text) override
-    {
-        actions.push_back(std::string(control) + " = " + std::string(text));
-    }
-    void SetFontColour(std::string_view label, costing::TColour colour) override
-    {
-        actions.push_back(std::string(label) + " colour " + std::to_string(colour.red) + ","
-            + std::to_string(colour.green) + "," + std::to_string(colour.blue));
-    }
-    void ShowInformation(std::string_view text) override
-    {
-        actions.push_back("information: " + std::string(text));
-    }
-
-    std::map<std::string, std::string> edits;
-    std::vector<std::string> actions;
-};
 
 using TEdits = std::map<std::string, std::string>;
 using TActions = std::vector<std::string>;
@@ -52,6 +27,39 @@ const TEdits kWorkedShot {{"Edit4", "100"}, {"Edit5", "30"}, {"Edit1", "600"}, {
     {"Edit3", "2"}, {"Edit6", "1"}, {"Edit7", "1,5"}, {"Edit8", "0"}};
 const TEdits kWorkedBullet {{"Edit1", "10"}, {"Edit2", "2"}, {"Edit3", "700"}, {"Edit4", "500"},
     {"Edit5", "1,5"}, {"Edit6", "0"}, {"Edit7", "2,5"}};
+
+// A window holding exactly these edits with their texts.
+TRecordingWindow WindowWith(const TEdits& edits)
+{
+    std::vector<std::string_view> names;
+    for (const auto& [edit, text] : edits)
+        names.push_back(edit);
+    TRecordingWindow window(names);
+    for (const auto& [edit, text] : edits)
+        window.SetEditText(edit, text);
+    return window;
+}
+
+// What a handler did to its window, one line an action, as the cases below write them.
+TActions Described(const TRecordingWindow& window)
+{
+    TActions described;
+    for (const calculators::TAction& action : window.Actions()) {
+        switch (action.kind) {
+        case calculators::TAction::TKind::SetText:
+            described.push_back(action.control + " = " + action.text);
+            break;
+        case calculators::TAction::TKind::SetFontColour:
+            described.push_back(action.control + " colour " + std::to_string(action.colour.red) + ","
+                + std::to_string(action.colour.green) + "," + std::to_string(action.colour.blue));
+            break;
+        case calculators::TAction::TKind::Information:
+            described.push_back("information: " + action.text);
+            break;
+        }
+    }
+    return described;
+}
 
 TEdits With(TEdits edits, const std::string& edit, const std::string& text)
 {
@@ -98,14 +106,13 @@ const THandlerCase kClickCases[] = {
 TEST_P(Calculation, WritesItsLinesInOrder)
 {
     const THandlerCase& row = GetParam();
-    TRecordingWindow window;
-    window.edits = row.edits;
+    TRecordingWindow window = WindowWith(row.edits);
     const auto calculator = Make(row.shot);
     try {
         calculator->Button1Click(window, ',');
     } catch (const costing::TFailure&) {
     }
-    EXPECT_EQ(window.actions, row.actions);
+    EXPECT_EQ(Described(window), row.actions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calculators, Calculation, testing::ValuesIn(kClickCases), CaseName);
@@ -120,9 +127,10 @@ TEST(Calculators, ReadTheEditsInTheCostingsOrder)
         {false, {"Edit7", "Edit3", "Edit4", "Edit1", "Edit2", "Edit5", "Edit6"}},
     };
     for (const auto& [shot, order] : orders) {
-        TRecordingWindow window;
+        TEdits edits;
         for (const std::string& edit : order)
-            window.edits[edit] = "bad " + edit;
+            edits[edit] = "bad " + edit;
+        TRecordingWindow window = WindowWith(edits);
         const auto calculator = Make(shot);
         for (const std::string& edit : order) {
             try {
@@ -131,21 +139,20 @@ TEST(Calculators, ReadTheEditsInTheCostingsOrder)
             } catch (const costing::TFailure& failure) {
                 EXPECT_EQ(failure.message(), ConversionMessage("bad " + edit));
             }
-            window.edits[edit] = "1";
+            window.SetEditText(edit, "1");
         }
     }
 }
 
 TEST(Calculators, FailureKeepsTheLastResultAndVerdict)
 {
-    TRecordingWindow window;
-    window.edits = kWorkedShot;
+    TRecordingWindow window = WindowWith(kWorkedShot);
     TShotCalculator calculator;
     calculator.Button1Click(window, ',');
-    window.actions.clear();
-    window.edits["Edit2"] = "0";
+    window.ClearActions();
+    window.SetEditText("Edit2", "0");
     EXPECT_THROW(calculator.Button1Click(window, ','), costing::TFailure);
-    EXPECT_EQ(window.actions, TActions {"Label19 = "});
+    EXPECT_EQ(Described(window), TActions {"Label19 = "});
 }
 
 class FocusOnComputeButton : public testing::TestWithParam<THandlerCase> { };
@@ -161,36 +168,35 @@ const THandlerCase kEnterCases[] = {
 TEST_P(FocusOnComputeButton, AsksForEveryField)
 {
     const THandlerCase& row = GetParam();
-    TRecordingWindow window;
-    window.edits = row.edits;
+    TRecordingWindow window = WindowWith(row.edits);
     Make(row.shot)->Button1Enter(window);
-    EXPECT_EQ(window.actions, row.actions);
+    EXPECT_EQ(Described(window), row.actions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calculators, FocusOnComputeButton, testing::ValuesIn(kEnterCases), CaseName);
 
 TEST(Calculators, ClearEmptiesTheEditsAndTheWarningOnly)
 {
-    TRecordingWindow window;
+    TRecordingWindow window = WindowWith({});
     TShotCalculator shot;
     shot.Button2Click(window);
-    EXPECT_EQ(window.actions,
+    EXPECT_EQ(Described(window),
         (TActions {"Edit1 = ", "Edit2 = ", "Edit3 = ", "Edit4 = ", "Edit5 = ", "Edit6 = ", "Edit7 = ",
             "Edit8 = ", "Label19 = "}));
-    window.actions.clear();
+    window.ClearActions();
     TBulletCalculator bullet;
     bullet.Button2Click(window);
-    EXPECT_EQ(window.actions,
+    EXPECT_EQ(Described(window),
         (TActions {"Edit1 = ", "Edit2 = ", "Edit3 = ", "Edit4 = ", "Edit5 = ", "Edit6 = ", "Edit7 = "}));
 }
 
 TEST(Calculators, OnlyTheBulletWindowWritesAtCreation)
 {
-    TRecordingWindow window;
+    TRecordingWindow window = WindowWith({});
     TShotCalculator().FormCreate(window);
-    EXPECT_TRUE(window.actions.empty());
+    EXPECT_TRUE(window.Actions().empty());
     TBulletCalculator().FormCreate(window);
-    EXPECT_EQ(window.actions, TActions {"Label15 = Ща посчитаем...."});
+    EXPECT_EQ(Described(window), TActions {"Label15 = Ща посчитаем...."});
 }
 
 TEST(Calculators, NameTheirEditsAndTheLinesToSpeak)

@@ -1,5 +1,5 @@
 // The failure a field text that is not a number gives, as the user reads it (the failure report
-// adds the full stop), written here apart from costing/ for the tests and the fuzzer to expect.
+// adds the full stop), written here apart from costing/ for the tests to expect.
 #pragma once
 
 #include <string>

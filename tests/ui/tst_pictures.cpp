@@ -1,6 +1,6 @@
-#include "JpegDecoder.h"
-#include "PictureBox.h"
 #include "WindowDefinition.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureBox.h"
 
 #include <QFile>
 #include <QImage>

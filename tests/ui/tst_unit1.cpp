@@ -1,5 +1,5 @@
-#include "PictureBox.h"
 #include "TestSupport.h"
+#include "pictures/PictureBox.h"
 #include "startup/FirstShowing.h"
 
 #include <QBackingStore>

@@ -5,11 +5,11 @@ a score):
   practices, the first visit's transfer size, and any audit below full marks;
 - gzip sizes of what the chooser needs before it can be used (what the page itself fetches until
   it has loaded, with its faces; not what the service worker fetches beside it), of the whole
-  offline copy (what the service worker keeps), and of the WebAssembly module.
+  offline copy (what the service worker keeps), and of the WebAssembly module, written by the
+  site's build's own reporter (tools/web/offline.py) for the files the browser was seen to fetch.
 
     tests/web/budget.py SITE
 """
-import gzip
 import json
 import os
 import subprocess
@@ -22,6 +22,11 @@ from page import Page
 from serve import StaticServer
 
 HERE = Path(__file__).resolve().parent
+# After this folder, whose page.py is not the site build's.
+sys.path.append(str(HERE.parent.parent / "tools" / "web"))
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import offline  # noqa: E402
+
 CATEGORIES = ["performance", "accessibility", "best-practices"]
 
 
@@ -51,10 +56,6 @@ def print_lighthouse(report):
     print(f"  first visit's transfer size: {weight / 1024:.1f} KB")
 
 
-def gzip_size(path):
-    return len(gzip.compress(path.read_bytes(), compresslevel=9, mtime=0))
-
-
 def site_file(site, origin, url):
     name = url[len(origin):].split("?")[0].split("#")[0].lstrip("/")
     return site / (name or "index.html")
@@ -81,15 +82,12 @@ def what_is_fetched(site):
 
 
 def print_sizes(site):
-    chooser, offline = what_is_fetched(site)
-    for title, files in (("what the chooser needs before it can be used", chooser), ("the offline copy", offline)):
-        total = sum(gzip_size(path) for path in files if path.is_file())
-        print(f"{title}: {len(files)} files, {total / 1024:.1f} KB gzip -9")
-        for path in files:
-            size = f"{gzip_size(path) / 1024:.1f} KB" if path.is_file() else "not a file of the site"
-            print(f"    {path.relative_to(site)}: {size}")
+    chooser, kept = what_is_fetched(site)
+    for title, files in (("what the chooser needs before it can be used:", chooser), ("the offline copy:", kept)):
+        names = [path.relative_to(site).as_posix() for path in files]
+        print("\n".join([offline.cost_line(title, site, names)] + offline.file_lines(site, names)))
     for module in sorted(site.glob("*.wasm")):
-        print(f"{module.name}: {module.stat().st_size / 1024:.1f} KB, {gzip_size(module) / 1024:.1f} KB gzip -9")
+        print(f"{module.name}: {module.stat().st_size / 1024:.1f} KB, {offline.gzip_size(module) / 1024:.1f} KB gzip")
 
 
 def main():

@@ -2,6 +2,10 @@
 
 The service worker keeps every file of the site under a version made from the files' contents, so
 any change to any file makes a new worker, which fetches the new files past every HTTP cache.
+
+What a visit costs is reported here alone, for the site's build (report) and for the files a
+browser was seen to fetch (tests/web/budget.py, through cost_line and file_lines): each file
+compressed by gzip at its best (-9), the least a host compressing it would send.
 """
 
 import gzip
@@ -36,6 +40,30 @@ def gzip_size(path: Path):
     return len(gzip.compress(path.read_bytes(), compresslevel=9, mtime=0))
 
 
+def _kilobytes(size):
+    return f"{size / 1024:.1f} KB"
+
+
+def _gzip_total(out_folder: Path, names):
+    """Of those of the site's files that it has; a name it lacks costs nothing."""
+    return sum(gzip_size(out_folder / name) for name in names if (out_folder / name).is_file())
+
+
+def cost_line(title, out_folder: Path, names):
+    """The line 'TITLE N files, S KB gzip' for those files of the site."""
+    return f"{title} {len(names)} files, {_kilobytes(_gzip_total(out_folder, names))} gzip"
+
+
+def file_lines(out_folder: Path, names):
+    """Each file's own gzip size, one line each, indented to stand under its cost_line."""
+
+    def size(name):
+        path = out_folder / name
+        return _kilobytes(gzip_size(path)) if path.is_file() else "not a file of the site"
+
+    return [f"    {name}: {size(name)}" for name in names]
+
+
 _STATIC_IMPORT = re.compile(r'^(?:import|export)\b[^;]*?from\s+"(\./[^"]+)"|^import\s+"(\./[^"]+)"', re.M)
 _REFERENCED = re.compile(r'<(?:link|script)\b[^>]*?\b(?:href|src|data-entry)="([^"]+)"')
 
@@ -68,16 +96,12 @@ def chooser_needs(out_folder: Path, chooser_picture):
 
 
 def report(out_folder: Path, files, chooser_picture, module_files):
-    def total(names):
-        return sum(gzip_size(out_folder / name) for name in names)
-
-    critical = chooser_needs(out_folder, chooser_picture)
-    site = total(files)
+    """What the chooser needs, the module, the site, and a first visit at most."""
     # A first visit loads what the page uses, then the service worker fetches every file again
     # past the HTTP cache: at most the site twice.
     return [
-        f"chooser needs {len(critical)} files, {total(critical) / 1024:.1f} KB gzip",
-        f"module {total(module_files) / 1024:.1f} KB gzip",
-        f"site {len(files)} files, {site / 1024:.1f} KB gzip",
-        f"first visit with its offline copy at most {2 * site / 1024:.1f} KB gzip",
+        cost_line("chooser needs", out_folder, sorted(chooser_needs(out_folder, chooser_picture))),
+        f"module {_kilobytes(_gzip_total(out_folder, module_files))} gzip",
+        cost_line("site", out_folder, files),
+        f"first visit with its offline copy at most {_kilobytes(2 * _gzip_total(out_folder, files))} gzip",
     ]

@@ -1,11 +1,11 @@
 #include "FirstShowing.h"
 
+#include "ShowingHook.h"
+
 #include <QBackingStore>
-#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
@@ -37,30 +37,8 @@ public:
         : QObject(shown)
         , steps_(std::move(steps))
     {
-        shown->installEventFilter(this);
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The native window exists from the Show event on; its first paint answers the
-        // window system's first expose of it, and the whole paint and its flush to the
-        // screen happen within that event's delivery. A zero timer fires only once the event
-        // loop is back and has handled what the window system queued meanwhile.
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            watched->removeEventFilter(this);
-            if (QWindow* window = static_cast<QWidget*>(watched)->windowHandle())
-                window->installEventFilter(this);
-            else
-                QTimer::singleShot(0, this, &TIdleSteps::RunNextStep);
-        } else if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, &TIdleSteps::RunNextStep);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
     void RunNextStep()
     {
         if (next_ == steps_.size()) {
@@ -71,6 +49,7 @@ private:
         QTimer::singleShot(0, this, &TIdleSteps::RunNextStep);
     }
 
+private:
     std::vector<TIdleStep> steps_;
     std::size_t next_ = 0;
 };
@@ -79,7 +58,9 @@ private:
 
 void RunAfterFirstPaint(QWidget* shown, std::vector<TIdleStep> steps)
 {
-    new TIdleSteps(shown, std::move(steps));
+    auto* const idle = new TIdleSteps(shown, std::move(steps));
+    // The first step waits for the event loop to be back from the first paint.
+    AtNextFirstPaint(shown, [idle] { QTimer::singleShot(0, idle, &TIdleSteps::RunNextStep); });
 }
 
 std::vector<TIdleStep> FirstShowingSteps(QWidget* hidden)

@@ -7,8 +7,9 @@
 //   - a hidden calculator is prepared for its first showing once the chooser has painted, one
 //     step each time the event loop is idle (FirstShowing.h): its first opening is then as quick
 //     as its next ones;
-//   - a window takes the program's icon only after its first paint (ProgramIcon.h), as sending
-//     the icon's sizes with a new native window holds back its first pixels;
+//   - a window takes the program's icon only after its first paint (ui/ProgramIcon.h, as every
+//     window and box does), as sending the icon's sizes with a new native window holds back its
+//     first pixels;
 //   - beyond this folder, the picture control decodes only the part of its picture a window shows
 //     (ui/pictures), and the window conventions name an installed face directly rather than
 //     have Qt search the machine's fonts for a missing one (WindowConventions.h).

@@ -1,5 +1,8 @@
 #include "ProgramIcon.h"
 
+#include "ShowingHook.h"
+
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -7,7 +10,6 @@
 #include <QPlatformSurfaceEvent>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <chrono>
 
@@ -44,51 +46,47 @@ const QIcon& ProgramIcon()
 // Long enough after a window's first paint for the window system to have activated it.
 constexpr std::chrono::milliseconds kIconDelay {100};
 
-// Gives the window the program icon once each of its native windows has painted for the first
-// time, and takes it back as each one goes: Qt makes a new native window for every showing
-// after a close and would send it the window's icon before its first pixels.
-class TIconAfterFirstPaint : public QObject {
+// Takes the icon back as each of the window's native windows goes: Qt makes a new native window
+// for every showing after a close and would send it the window's icon before its first pixels.
+class TIconTakenBack : public QObject {
 public:
-    explicit TIconAfterFirstPaint(QWidget* window)
+    explicit TIconTakenBack(QWidget* window)
         : QObject(window)
-        , window_(window)
     {
-        // Without an icon of its own, a window shows its owner's.
-        window->setWindowIcon(QIcon());
         window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Show) {
-            if (QWindow* native = window_->windowHandle())
-                native->installEventFilter(this);
-        } else if (watched == window_ && event->type() == QEvent::PlatformSurface) {
-            if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
+        if (event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
                 == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
-                window_->setWindowIcon(QIcon());
-        } else if (watched != window_ && event->type() == QEvent::Expose
-            && static_cast<QWindow*>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            // The first paint answers this expose, and the window system activates the window
-            // a few milliseconds later, which repaints its focused control: the icon waits for
-            // both, not to hold back the window's final pixels.
-            if (window_->windowIcon().isNull()) {
-                QTimer::singleShot(kIconDelay, this, [this] {
-                    // Closed meanwhile, it would carry the icon to its next native window.
-                    if (window_->isVisible() && window_->windowIcon().isNull())
-                        window_->setWindowIcon(ProgramIcon());
-                });
-            }
-        }
+            static_cast<QWidget*>(watched)->setWindowIcon(QIcon());
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    QWidget* window_;
 };
+
+// The first paint answers the native window's first expose, and the window system activates the
+// window a few milliseconds later, which repaints its focused control: the icon waits for both,
+// not to hold back the window's final pixels.
+void GiveIconSoon(QWidget* window)
+{
+    if (!window->windowIcon().isNull())
+        return;
+    QTimer::singleShot(kIconDelay, window, [window] {
+        // Closed meanwhile, it would carry the icon to its next native window.
+        if (window->isVisible() && window->windowIcon().isNull())
+            window->setWindowIcon(ProgramIcon());
+    });
+}
 
 } // namespace
 
-void GiveProgramIcon(QWidget* window) { new TIconAfterFirstPaint(window); }
+void GiveProgramIcon(QWidget* window)
+{
+    // Without an icon of its own, a window shows its owner's.
+    window->setWindowIcon(QIcon());
+    new TIconTakenBack(window);
+    AtEveryFirstPaint(window, [window] { GiveIconSoon(window); });
+}
