@@ -54,7 +54,8 @@ function tappedEarly(event) {
 }
 
 document.addEventListener("click", tappedEarly, true);
-// A frame's callbacks run just before it is painted; a task queued from one runs after.
-requestAnimationFrame(() => setTimeout(fetchTheRest));
+// A frame's callbacks run just before it is painted: the second frame's come once the first is on
+// the screen, not only drawn.
+requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(fetchTheRest)));
 // A tab opened in the background paints nothing until it is shown: it need not wait for that.
 if (document.visibilityState === "hidden") fetchTheRest();

@@ -60,6 +60,20 @@ def faces_after_paint(css):
     return css + f"\n/* The faces, once the chooser has painted. */\n{PAINTED} {{{names}\n}}\n"
 
 
+# What the page's head carries is what its first round trip can: a page of more than the ten packets
+# a new connection may send before it hears back (14,600 bytes, gzipped) waits a round trip more.
+# The copies written into it keep the rules and code, without the comments and indentation that
+# style.css and web/ keep for their readers.
+def compact_css(css):
+    css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
+    return "".join(line.strip() + "\n" for line in css.splitlines() if line.strip())
+
+
+def compact_script(script):
+    lines = (line.strip() for line in script.splitlines())
+    return "".join(line + "\n" for line in lines if line and not line.startswith("//"))
+
+
 def digest(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
 
@@ -76,6 +90,7 @@ def paint_at_once(html, css, out: Path, chooser_faces, chooser_picture, starter)
     (out / "style.css").write_text(css, encoding="utf-8")
     if STYLESHEET_LINK not in html or "style-src 'self'" not in html:
         raise ValueError("web/index.html no longer links style.css in its head under style-src 'self'")
+    css, starter = compact_css(css), compact_script(starter)
     html = html.replace(STYLESHEET_LINK, f"<style>\n{css}</style>", 1)
     start = html.index(STARTER_ELEMENT)
     end = html.index("</script>", start)
