@@ -27,7 +27,8 @@ STOP_GRACE_S = 2
 # Only the start of a failed child's output is shown: Qt's routine warnings would bury the rest.
 LOG_SHOWN = 4096
 
-_libc = ctypes.CDLL(None, use_errno=True)
+# The standard library reads another process's CPU clock but cannot name it: libc's call does.
+_libc = ctypes.CDLL(None)
 
 
 @dataclass
@@ -61,18 +62,22 @@ def cpu_ms(pid):
     """The CPU time all of the child's threads have used so far, dead ones included. Unlike the map
     time it hardly grows when other work shares the machine, so it still compares the two programs
     on a busy one."""
-    clock = ctypes.c_int()
+    clock = ctypes.c_int()  # clockid_t
     if _libc.clock_getcpuclockid(pid, ctypes.byref(clock)) != 0:
         return None
-    return time.clock_gettime_ns(clock.value) / 1e6
+    try:
+        return time.clock_gettime_ns(clock.value) / 1e6
+    except OSError:  # it ended since
+        return None
 
 
 def resident_mib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024  # /proc counts in kB (KiB)
-    return None
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            lines = [line for line in status if line.startswith("VmRSS:")]
+    except OSError:  # it ended since
+        return None
+    return int(lines[0].split()[1]) / 1024 if lines else None  # /proc counts in kB (KiB)
 
 
 def ended(child):
@@ -133,9 +138,8 @@ class Watch:
             " (if a window manager runs, its frames hide the program's windows)"
         )
         for mapped, received_at in self.events(self.deadline(), awaited):
-            if mapped.type != X.MapNotify or mapped.event != self.screen.root or mapped.override:
-                continue
-            if mapped.window == other:
+            if (mapped.type != X.MapNotify or mapped.event != self.screen.root or mapped.override
+                    or mapped.window == other):
                 continue
             window = self.screen.window_of(mapped.window, self.child.pid)
             if window and window.width >= minimum_width and window.height >= minimum_height:

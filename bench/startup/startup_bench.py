@@ -17,6 +17,7 @@ import argparse
 import os
 import statistics
 import sys
+from dataclasses import dataclass, field
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -40,9 +41,12 @@ MEMORY_FIGURES = (
 )
 
 
+@dataclass
 class Subject:
-    def __init__(self, label, path, button):
-        self.label, self.path, self.button, self.runs = label, path, button, []
+    label: str
+    path: str
+    button: int  # which of the main window's buttons opens the measured calculator, from 1
+    runs: list = field(default_factory=list)
 
 
 def whole_number(minimum, maximum=None):
@@ -111,11 +115,12 @@ def load_average():
         return loadavg.read().split()[0]
 
 
-def summary(values):
-    return statistics.median(values), min(values), max(values)
+def summary(figures):
+    """One column of the report: the median, least and greatest."""
+    return "%7.1f (%5.1f-%6.1f)" % (statistics.median(figures), min(figures), max(figures))
 
 
-def field(subject, name):
+def values(subject, name):
     return [getattr(run, name) for run in subject.runs]
 
 
@@ -133,15 +138,14 @@ def print_report(floor, program):
     print("\n%-41s %23s  %23s  %s" % ("medians (min-max), ms", "program", "floor",
                                       "ratio (of medians, median of rounds)"))
     for name, attribute in TIME_FIGURES:
-        ours, bare = field(program, attribute), field(floor, attribute)
+        ours, bare = values(program, attribute), values(floor, attribute)
+        ratio = statistics.median(ours) / statistics.median(bare)
         rounds = statistics.median(o / b for o, b in zip(ours, bare))
-        print("%-41s %7.1f (%5.1f-%6.1f)  %7.1f (%5.1f-%6.1f)  x%.2f  x%.2f" % (
-            name, *summary(ours), *summary(bare), statistics.median(ours) / statistics.median(bare),
-            rounds))
+        print("%-41s %s  %s  x%.2f  x%.2f" % (name, summary(ours), summary(bare), ratio, rounds))
     for name, attribute in MEMORY_FIGURES:
-        ours, bare = field(program, attribute), field(floor, attribute)
-        print("%-41s %7.1f (%5.1f-%6.1f)  %7.1f (%5.1f-%6.1f)  %+.1f MiB" % (
-            name, *summary(ours), *summary(bare), statistics.median(ours) - statistics.median(bare)))
+        ours, bare = values(program, attribute), values(floor, attribute)
+        more = statistics.median(ours) - statistics.median(bare)
+        print("%-41s %s  %s  %+.1f MiB" % (name, summary(ours), summary(bare), more))
     print(f"main window: program {window_size(program)}, floor {window_size(floor)}")
     sizes = {(subject.runs[0].width, subject.runs[0].height) for subject in (floor, program)}
     if sizes != {EXPECTED_SIZE}:
