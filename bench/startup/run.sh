@@ -5,12 +5,11 @@
 # memory, and their ratios.
 #
 #   bench/startup/run.sh                       build (the "benchmarks" preset, build-bench/) and run
-#   bench/startup/run.sh --rounds 24 --verbose options go to startup_bench (--help lists them)
+#   bench/startup/run.sh --rounds 24 --verbose options go to startup_bench.py (--help lists them)
 #   bench/startup/run.sh --bare-fonts ...      both programs see only DejaVu and Liberation (bare-fonts.conf),
 #                                              as on a bare machine, whatever else is installed
+#   bench/startup/run.sh --floor OTHER         against another program, such as an earlier build of velmor
 #
-# What it runs, once built:
-#   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build-bench/bench/startup/startup_bench
 # Xvfb has no window manager, which the driver needs to see the program's own window mapped.
 # dbus-run-session gives the programs one session bus, as a desktop does; without one, libdbus would
 # start dbus-launch inside every measured program. The daemon's "Failed to set fd limit" line is harmless.
@@ -19,7 +18,7 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$repo"
 
 tools/install-missing.sh cmake g++ ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation \
-    libbenchmark-dev libxcb1-dev libxcb-xtest0-dev xvfb xauth dbus-daemon fontconfig
+    libbenchmark-dev xvfb xauth dbus-daemon fontconfig python3 python3-xlib
 
 if [[ ${1:-} == --bare-fonts ]]; then
     shift
@@ -28,6 +27,7 @@ fi
 echo "fontconfig: $(fc-list | wc -l) faces${FONTCONFIG_FILE:+ (FONTCONFIG_FILE=$FONTCONFIG_FILE)}"
 
 cmake --preset benchmarks >/dev/null
-cmake --build --preset benchmarks -j"$(nproc)" --target startup_bench
+cmake --build --preset benchmarks -j"$(nproc)" --target startup_floor velmor
 
-exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build-bench/bench/startup/startup_bench "$@"
+exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- /usr/bin/python3 bench/startup/startup_bench.py \
+    --floor build-bench/bench/startup/startup_floor --program build-bench/ui/velmor "$@"
