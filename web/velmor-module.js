@@ -31,7 +31,9 @@ export function loadModule() {
 
 export const ActionKind = Object.freeze({ setText: 0, setFontColour: 1, information: 2, failure: 3 });
 
-function wrap(module) {
+// The page's calls on an instantiated module. Exported so that the module's tests under Node,
+// which instantiate it from the .wasm's bytes, use it exactly as the page does.
+export function wrap(module) {
     const velmorOpen = module.cwrap("velmor_open", "number", ["number"]);
     const setText = module.cwrap("velmor_set_text", null, ["number", "string", "string"]);
     const velmorEvent = module.cwrap("velmor_event", "number", ["number", "string", "string"]);
