@@ -2,11 +2,14 @@
 the checks so that the page is held to the same definition it is generated from, and what the
 two calculators do, as the desktop program shows it."""
 import re
+import sys
 import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass, field
 from pathlib import Path
 
 UI_FOLDER = Path(__file__).resolve().parents[2] / "ui"
+sys.path.insert(0, str(UI_FOLDER.parent / "examples"))
+import examples  # noqa: E402
 
 
 @dataclass(frozen=True)
@@ -86,8 +89,7 @@ SHOT = Calculator(
     verdict="Label11",
     warning="Label19",
     empty_message="введите цифры во все поля",
-    worked={"Edit4": "100", "Edit5": "30", "Edit1": "600", "Edit2": "500", "Edit3": "2", "Edit6": "1",
-            "Edit7": "1,5", "Edit8": "0"},
+    worked=examples.SHOT["worked"]["fields"],
 )
 BULLET = Calculator(
     window=BULLET_WINDOW,
@@ -96,7 +98,7 @@ BULLET = Calculator(
     verdict="Label15",
     warning="",
     empty_message="Введите числа во все поля",
-    worked={"Edit1": "10", "Edit2": "2", "Edit3": "700", "Edit4": "500", "Edit5": "1,5", "Edit6": "0", "Edit7": "2,5"},
+    worked=examples.BULLET["worked"]["fields"],
 )
 CALCULATORS = [SHOT, BULLET]
 
