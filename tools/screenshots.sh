@@ -54,7 +54,11 @@ keys() {
 }
 
 # A case of the examples table: its field texts, Edit1 first, into the array named.
-example() { mapfile -t "$3" < <(/usr/bin/python3 examples/examples.py "$1" "$2"); }
+example() {
+    local texts
+    texts=$(/usr/bin/python3 examples/examples.py "$1" "$2")
+    mapfile -t "$3" <<<"$texts"
+}
 example shot worked shot_worked
 example shot longest shot_longest
 example bullet worked bullet_worked

@@ -271,7 +271,7 @@ private slots:
                 Costs(examples::bullet::worked),
                 {With(bulletWorked, 6, ""), {}, "'' is not a valid floating point value."},
                 {With(bulletWorked, 6, "30"), "47 руб.", {}},
-                {With(bulletWorked, 4, "0"), {}, "Floating point division by zero."},
+                Costs(examples::bullet::emptyCan),
                 {With(bulletWorked, 7, "0"), "13#5 руб.", {}},
                 Costs(examples::bullet::overflow),
             }};

@@ -221,8 +221,8 @@ const failures = [
     {
         name: "a can of no grams",
         window: 3,
-        fields: { ...bulletExample, Edit4: "0" },
-        actions: [failureReport("Floating point division by zero.")],
+        fields: examples.bullet.emptyCan.fields,
+        actions: [failureReport(examples.bullet.emptyCan.report)],
     },
 ];
 
