@@ -13,7 +13,9 @@ namespace examples {
 // The texts of Edit1, Edit2, ... in that order, as a user types them under a comma separator,
 // and what the window shows once the compute button is pressed: the result, the verdict in its
 // colour and, in the shot window, the warning line. A calculation that fails has only the text
-// of its failure report (full stop included) and the rest empty.
+// of its failure report (full stop included) and the rest empty. widerThanDouble marks a case
+// whose result or verdict turns on an Amount wider than double: where Amount is double, its sum
+// lands elsewhere.
 template <std::size_t EditCount> struct TExample {
     std::string_view name;
     std::array<std::string_view, EditCount> fields;
@@ -22,6 +24,7 @@ template <std::size_t EditCount> struct TExample {
     costing::TColour colour;
     std::string_view warning;
     std::string_view report;
+    bool widerThanDouble;
 };
 
 using TShotExample = TExample<8>;
