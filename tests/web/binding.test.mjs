@@ -90,9 +90,6 @@ const bulletExample = examples.bullet.worked.fields;
 const withPoint = (fields) =>
     Object.fromEntries(Object.entries(fields).map(([edit, text]) => [edit, text.replace(",", ".")]));
 
-// Shot edits: Edit1 can price, Edit2 grams in the can, Edit3 powder charge, Edit4 shot per kg,
-// Edit5 shot charge, Edit6 wad, Edit7 primer, Edit8 case. Bullet edits: Edit1 bullet, Edit2 wad,
-// Edit3 can price, Edit4 grams in the can, Edit5 primer, Edit6 case, Edit7 powder charge.
 // The rows marked "double" are where a page that read and summed in double, as JavaScript does,
 // would print or grade otherwise: the fields are summed in the desktop's wider type (x87 on
 // amd64, binary128 here), and each expected text is the amd64 desktop program's.
