@@ -1,6 +1,7 @@
 // Nanoseconds per call for the costing path and its two text conversions, beside the C
 // library's strtold and snprintf on the same texts and values. Prints the ratios at the end.
 #include "costing.h"
+#include "examples.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +18,10 @@ const std::array<const char*, 8> kCommaTexts = {"100", "30", "600", "500", "2", 
 const std::array<const char*, 8> kPointTexts = {"100", "30", "600", "500", "2", "1", "1.5", "12.75"};
 const std::array<double, 8> kTotals = {7.9, 17.0, 123.5, 0.0001, 25.01, 999999999999999.0, 3.14159, 42.42};
 
+// The worked example, from its field texts to its money text and verdict.
 void ShotCartridgePath(benchmark::State& state)
 {
-    const costing::TShotCartridgeInput input {"100", "30", "600", "500", "2", "1", "1,5", "0"};
+    const costing::TShotCartridgeInput input = examples::ShotCartridgeInput(examples::shot::worked);
     costing::TShotCartridgeCost stored;
     for (auto _ : state) {
         costing::CostShotCartridge(input, ',', stored);

@@ -126,7 +126,7 @@ struct TShotCartridgeCost {
 //   primer, wad, case                 -> total = primer + wad + case + powderCost + shotCost
 // Throws TFailure from ReadAmount, or "Floating point division by zero", "Invalid floating
 // point operation" (0 / 0), "Floating point overflow" (beyond Amount, or beyond double when
-// stored). Example: 100/kg, 30 g, can 600 for 500 g, 2 g, wad 1, primer 1.5, case 0 -> 7.9.
+// stored). Example: the worked shot cartridge of examples/cartridges.json, which a test costs.
 void CostShotCartridge(const TShotCartridgeInput& input, char decimalSeparator, TShotCartridgeCost& stored);
 
 // total <= 8 green "Супер цена!"; <= 15 black "Хорошая цена"; <= 25 red "Дороговато..";
@@ -152,8 +152,8 @@ struct TBulletCartridgeCost {
 // Reads and computes in this order:
 //   powder charge, can price, in can  -> powderCost = (charge * canPrice) / inCan
 //   bullet, wad, primer, case         -> total = bullet + wad + primer + case + powderCost
-// Failures as for CostShotCartridge. Example: bullet 10, wad 2, can 700 for 500 g, primer 1.5,
-// case 0, charge 2.5 -> 17.
+// Failures as for CostShotCartridge. Example: the worked bullet cartridge of
+// examples/cartridges.json, which a test costs.
 void CostBulletCartridge(
     const TBulletCartridgeInput& input, char decimalSeparator, TBulletCartridgeCost& stored);
 

@@ -13,7 +13,7 @@ cd "$velmor_source"
 build=${1:-build}
 executable=${SCREENSHOT_PROGRAM:-$build/ui/velmor}
 shots=${SCREENSHOT_DIR:-docs}
-install_missing xvfb xauth xdotool imagemagick fonts-liberation
+install_missing xvfb xauth xdotool imagemagick fonts-liberation python3
 in_private_x "$0" "$@"
 
 export LANG=ru_RU.UTF-8
@@ -53,6 +53,17 @@ keys() {
     done
 }
 
+# A case of the examples table: its field texts, Edit1 first, into the array named.
+example() {
+    local texts
+    texts=$(/usr/bin/python3 examples/examples.py "$1" "$2")
+    mapfile -t "$3" <<<"$texts"
+}
+example shot worked shot_worked
+example shot longest shot_longest
+example bullet worked bullet_worked
+example bullet longest bullet_longest
+
 chooser=$(new_window)
 grab "$chooser" chooser
 
@@ -61,24 +72,29 @@ grab "$chooser" chooser
 # button only once every field is filled (else it would ask for the empty ones).
 keys Return
 shot=$(new_window "$chooser")
-keys type:600 Tab type:500 Tab type:2 shift+Tab shift+Tab \
-    shift+Tab shift+Tab type:0 shift+Tab type:1,5 shift+Tab type:1 shift+Tab type:30 shift+Tab type:100 \
-    shift+Tab Return
+e=("${shot_worked[@]}")
+keys "type:${e[0]}" Tab "type:${e[1]}" Tab "type:${e[2]}" shift+Tab shift+Tab \
+    shift+Tab shift+Tab "type:${e[7]}" shift+Tab "type:${e[6]}" shift+Tab "type:${e[5]}" shift+Tab "type:${e[4]}" \
+    shift+Tab "type:${e[3]}" shift+Tab Return
 grab "$shot" shot
 # From the compute button: every field reached by Tab has its text selected, and typing replaces
 # it. The case costs the longest text, over one gram of powder that costs nothing.
-keys Tab type:0 Tab type:0 Tab type:0 Tab type:0 Tab type:-1,23456789012345E-300 \
-    shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab type:0 shift+Tab type:1 shift+Tab type:0 \
-    Tab Tab Tab Return
+e=("${shot_longest[@]}")
+keys Tab "type:${e[3]}" Tab "type:${e[4]}" Tab "type:${e[5]}" Tab "type:${e[6]}" Tab "type:${e[7]}" \
+    shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab "type:${e[2]}" shift+Tab "type:${e[1]}" \
+    shift+Tab "type:${e[0]}" Tab Tab Tab Return
 grab "$shot" shot-longest
 keys Escape
 
 keys Tab Return
 bullet=$(new_window "$chooser" "$shot")
-keys shift+Tab type:2,5 Tab type:10 Tab type:2 Tab type:700 Tab type:500 Tab type:1,5 Tab type:0 Tab Return
+e=("${bullet_worked[@]}")
+keys shift+Tab "type:${e[6]}" Tab "type:${e[0]}" Tab "type:${e[1]}" Tab "type:${e[2]}" Tab "type:${e[3]}" \
+    Tab "type:${e[4]}" Tab "type:${e[5]}" Tab Return
 grab "$bullet" bullet
 # The bullet costs the longest text, over one gram of powder that costs nothing.
-keys shift+Tab type:0 shift+Tab type:0 shift+Tab type:1 shift+Tab type:0 shift+Tab type:0 \
-    shift+Tab type:-1,23456789012345E-300 shift+Tab type:0 Tab Tab Tab Tab Tab Tab Tab Return
+e=("${bullet_longest[@]}")
+keys shift+Tab "type:${e[5]}" shift+Tab "type:${e[4]}" shift+Tab "type:${e[3]}" shift+Tab "type:${e[2]}" \
+    shift+Tab "type:${e[1]}" shift+Tab "type:${e[0]}" shift+Tab "type:${e[6]}" Tab Tab Tab Tab Tab Tab Tab Return
 grab "$bullet" bullet-longest
 echo "saved $shots/chooser.png $shots/shot.png $shots/bullet.png, $shots/shot-longest.png $shots/bullet-longest.png"

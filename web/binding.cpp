@@ -8,8 +8,8 @@
 //   velmor_open(2) -> 0 actions (the shot window's FormCreate changes nothing)
 //   velmor_open(3) -> 1: set text Label15 "Ща посчитаем...."
 //   velmor_event(2, "Button1Click", ",") after the worked example's texts -> 4: set text Label19
-//     "", set text Label10 "7,9 руб.", set font colour Label11 0x008000, set text Label11
-//     "Супер цена!"
+//     "", set text Label10 to the money text, set font colour Label11 to the verdict's (0xRRGGBB),
+//     set text Label11 to the verdict (examples/cartridges.json has the figures)
 //   velmor_event(3, "Button1Click", ",") with Edit5 "12.5" -> 1: failure report "'12.5' is not a
 //     valid floating point value."
 #include "calculators.h"

@@ -31,8 +31,9 @@ export function loadModule() {
 
 export const ActionKind = Object.freeze({ setText: 0, setFontColour: 1, information: 2, failure: 3 });
 
-// The module's calls as the page makes them; the site's generator asks them too (the texts the
-// page can show, for its faces' subsets).
+// The module's calls as the page makes them. Exported so that the site's generator (the texts the
+// page can show, for its faces' subsets) and the module's tests under Node, which instantiate it
+// from the .wasm's bytes, use it exactly as the page does.
 export function wrap(module) {
     const velmorOpen = module.cwrap("velmor_open", "number", ["number"]);
     const setText = module.cwrap("velmor_set_text", null, ["number", "string", "string"]);

@@ -2,10 +2,12 @@
 // in order.
 #include "calculators.h"
 #include "conversion_message.h"
+#include "examples.h"
 #include "recording_window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -23,10 +25,28 @@ namespace {
 using TEdits = std::map<std::string, std::string>;
 using TActions = std::vector<std::string>;
 
-const TEdits kWorkedShot {{"Edit4", "100"}, {"Edit5", "30"}, {"Edit1", "600"}, {"Edit2", "500"},
-    {"Edit3", "2"}, {"Edit6", "1"}, {"Edit7", "1,5"}, {"Edit8", "0"}};
-const TEdits kWorkedBullet {{"Edit1", "10"}, {"Edit2", "2"}, {"Edit3", "700"}, {"Edit4", "500"},
-    {"Edit5", "1,5"}, {"Edit6", "0"}, {"Edit7", "2,5"}};
+// A case of the examples table as the edits of its window.
+template <std::size_t EditCount> TEdits EditsOf(const examples::TExample<EditCount>& example)
+{
+    TEdits edits;
+    for (std::size_t k = 0; k < EditCount; ++k)
+        edits["Edit" + std::to_string(k + 1)] = std::string(example.fields[k]);
+    return edits;
+}
+
+const TEdits kWorkedShot = EditsOf(examples::shot::worked);
+const TEdits kWorkedBullet = EditsOf(examples::bullet::worked);
+
+// What a calculation of a case writes into a line: its text, or its font colour.
+std::string Writes(std::string_view line, std::string_view text)
+{
+    return std::string(line) + " = " + std::string(text);
+}
+std::string Colours(std::string_view line, costing::TColour colour)
+{
+    return std::string(line) + " colour " + std::to_string(colour.red) + "," + std::to_string(colour.green)
+        + "," + std::to_string(colour.blue);
+}
 
 // A window holding exactly these edits with their texts.
 TRecordingWindow WindowWith(const TEdits& edits)
@@ -91,7 +111,9 @@ class Calculation : public testing::TestWithParam<THandlerCase> { };
 
 const THandlerCase kClickCases[] = {
     {"ShotWorkedExample", true, kWorkedShot,
-        {"Label19 = ", "Label10 = 7,9 руб.", "Label11 colour 0,128,0", "Label11 = Супер цена!"}},
+        {"Label19 = ", Writes("Label10", examples::shot::worked.result),
+            Colours("Label11", examples::shot::worked.colour),
+            Writes("Label11", examples::shot::worked.verdict)}},
     {"ShotDearEnoughForTheWarning", true, With(kWorkedShot, "Edit8", "18"),
         {"Label19 = ", "Label10 = 25,9 руб.", "Label11 colour 255,0,0", "Label11 = Слишком дорого!",
             "Label19 colour 255,0,0", "Label19 = Легче в магазине купить!"}},
@@ -99,7 +121,9 @@ const THandlerCase kClickCases[] = {
         {"Label19 = ", "Label10 = 25 руб.", "Label11 colour 255,0,0", "Label11 = Дороговато.."}},
     {"ShotFailureEmptiesOnlyTheWarning", true, With(kWorkedShot, "Edit8", ""), {"Label19 = "}},
     {"BulletWorkedExample", false, kWorkedBullet,
-        {"Label1 = 17 руб.", "Label15 colour 0,0,0", "Label15 = Нормально..."}},
+        {Writes("Label1", examples::bullet::worked.result),
+            Colours("Label15", examples::bullet::worked.colour),
+            Writes("Label15", examples::bullet::worked.verdict)}},
     {"BulletFailureChangesNothing", false, With(kWorkedBullet, "Edit1", "10.5"), {}},
 };
 

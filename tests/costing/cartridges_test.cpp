@@ -1,6 +1,7 @@
 #include "amount_testing.h"
 #include "conversion_message.h"
 #include "costing.h"
+#include "examples.h"
 
 #include <gtest/gtest.h>
 
@@ -26,57 +27,100 @@ void ExpectFailure(const std::function<void()>& calculation, const std::string& 
     }
 }
 
-// 100 roubles/kg, 30 g of shot, a 600-rouble can of 500 g, 2 g of powder, wad 1, primer 1.5,
-// case 0: shot 3 + powder 2.4 + 2.5 = 7.9.
-TShotCartridgeInput WorkedShotCartridge()
-{
-    return {.shotPricePerKg = "100",
-        .shotChargeGrams = "30",
-        .powderCanPrice = "600",
-        .powderInCanGrams = "500",
-        .powderChargeGrams = "2",
-        .wadPrice = "1",
-        .primerPrice = "1,5",
-        .casePrice = "0"};
-}
+TShotCartridgeInput WorkedShotCartridge() { return examples::ShotCartridgeInput(examples::shot::worked); }
 
-// Bullet 10, wad 2, a 700-rouble can of 500 g, primer 1.5, case 0, 2.5 g: powder 3.5, total 17.
 TBulletCartridgeInput WorkedBulletCartridge()
 {
-    return {.bulletPrice = "10",
-        .wadPrice = "2",
-        .powderCanPrice = "700",
-        .powderInCanGrams = "500",
-        .primerPrice = "1,5",
-        .casePrice = "0",
-        .powderChargeGrams = "2,5"};
+    return examples::BulletCartridgeInput(examples::bullet::worked);
 }
 
 TEST(ShotCartridge, WorkedExampleFromTextToVerdict)
 {
+    const examples::TShotExample& worked = examples::shot::worked;
     TShotCartridgeCost stored;
     CostShotCartridge(WorkedShotCartridge(), ',', stored);
-    EXPECT_EQ(stored.shotCost, 3.0);
-    EXPECT_EQ(stored.powderCost, 2.4);
-    EXPECT_EQ(stored.total, 7.9);
-    EXPECT_EQ(FormatRoubles(stored.total, ','), "7,9 руб.");
+    EXPECT_EQ(stored.shotCost, examples::shot::workedStored.shotCost);
+    EXPECT_EQ(stored.powderCost, examples::shot::workedStored.powderCost);
+    EXPECT_EQ(stored.total, examples::shot::workedStored.total);
+    EXPECT_EQ(FormatRoubles(stored.total, ','), worked.result);
     const TVerdict verdict = ShotCartridgeVerdict(stored.total);
-    EXPECT_EQ(verdict.text, "Супер цена!");
-    EXPECT_EQ(verdict.colour, kGreen);
+    EXPECT_EQ(verdict.text, worked.verdict);
+    EXPECT_EQ(verdict.colour, worked.colour);
     EXPECT_FALSE(verdict.warning);
 }
 
 TEST(BulletCartridge, WorkedExampleFromTextToVerdict)
 {
+    const examples::TBulletExample& worked = examples::bullet::worked;
     TBulletCartridgeCost stored;
     CostBulletCartridge(WorkedBulletCartridge(), ',', stored);
-    EXPECT_EQ(stored.powderCost, 3.5);
-    EXPECT_EQ(stored.total, 17.0);
-    EXPECT_EQ(FormatRoubles(stored.total, ','), "17 руб.");
+    EXPECT_EQ(stored.powderCost, examples::bullet::workedStored.powderCost);
+    EXPECT_EQ(stored.total, examples::bullet::workedStored.total);
+    EXPECT_EQ(FormatRoubles(stored.total, ','), worked.result);
     const TVerdict verdict = BulletCartridgeVerdict(stored.total);
-    EXPECT_EQ(verdict.text, "Нормально...");
-    EXPECT_EQ(verdict.colour, kBlack);
+    EXPECT_EQ(verdict.text, worked.verdict);
+    EXPECT_EQ(verdict.colour, worked.colour);
 }
+
+// Every case of the examples table costs as the table says, so that a suite that checks only a
+// case's result can trust its verdict, and the other way round.
+template <class Example> std::string ExampleName(const testing::TestParamInfo<Example>& info)
+{
+    return std::string(info.param.name);
+}
+
+// The table's texts for such a case are those of a wider Amount; in double the sum lands elsewhere.
+constexpr bool kAmountIsDouble = BY_FORMAT(false, false, true);
+
+template <class Example>
+void ExpectCostsAsTheTableSays(const Example& example, const TVerdict& verdict, double total)
+{
+    EXPECT_EQ(FormatRoubles(total, ','), example.result);
+    EXPECT_EQ(verdict.text, example.verdict);
+    EXPECT_EQ(verdict.colour, example.colour);
+}
+
+class ShotExample : public testing::TestWithParam<examples::TShotExample> { };
+
+TEST_P(ShotExample, CostsAsTheTableSays)
+{
+    const examples::TShotExample& example = GetParam();
+    if (kAmountIsDouble && example.widerThanDouble)
+        GTEST_SKIP() << "its texts are those of an Amount wider than double";
+    TShotCartridgeCost stored;
+    const auto calculate = [&] { CostShotCartridge(examples::ShotCartridgeInput(example), ',', stored); };
+    if (!example.report.empty()) {
+        EXPECT_THROW(calculate(), TFailure);
+        return;
+    }
+    calculate();
+    const TVerdict verdict = ShotCartridgeVerdict(stored.total);
+    ExpectCostsAsTheTableSays(example, verdict, stored.total);
+    EXPECT_EQ(verdict.warning, !example.warning.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ShotExample, testing::ValuesIn(examples::shot::all), ExampleName<examples::TShotExample>);
+
+class BulletExample : public testing::TestWithParam<examples::TBulletExample> { };
+
+TEST_P(BulletExample, CostsAsTheTableSays)
+{
+    const examples::TBulletExample& example = GetParam();
+    if (kAmountIsDouble && example.widerThanDouble)
+        GTEST_SKIP() << "its texts are those of an Amount wider than double";
+    TBulletCartridgeCost stored;
+    const auto calculate = [&] { CostBulletCartridge(examples::BulletCartridgeInput(example), ',', stored); };
+    if (!example.report.empty()) {
+        EXPECT_THROW(calculate(), TFailure);
+        return;
+    }
+    calculate();
+    ExpectCostsAsTheTableSays(example, BulletCartridgeVerdict(stored.total), stored.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, BulletExample, testing::ValuesIn(examples::bullet::all), ExampleName<examples::TBulletExample>);
 
 // The subtotals are stored as doubles before they enter the sum, and the sum runs in Amount's
 // precision: 0.1 + 0.2 summed in double gives 0.30000000000000004, as it must where Amount is
@@ -368,17 +412,18 @@ INSTANTIATE_TEST_SUITE_P(Costing, BulletVerdict, testing::ValuesIn(kBulletVerdic
 TEST(Verdicts, ThresholdTotalsFromFieldTexts)
 {
     TShotCartridgeCost shot;
-    CostShotCartridge({"0", "0", "0", "500", "0", "0", "8", "0"}, ',', shot);
+    CostShotCartridge(examples::ShotCartridgeInput(examples::shot::eight), ',', shot);
     EXPECT_EQ(shot.total, 8.0);
-    EXPECT_EQ(ShotCartridgeVerdict(shot.total).text, "Супер цена!");
+    EXPECT_EQ(ShotCartridgeVerdict(shot.total).text, examples::shot::eight.verdict);
 
     // 700 x 1.0714285714285714 / 500 falls just below 1.5 in x87 extended and binary128, on 1.5
     // itself in double, and is stored as 1.5.
+    const examples::TBulletExample& fifteen = examples::bullet::fifteenThroughThePowder;
     TBulletCartridgeCost bullet;
-    CostBulletCartridge({"10", "2", "700", "500", "1,5", "0", "1,0714285714285714"}, ',', bullet);
-    EXPECT_EQ(bullet.powderCost, 1.5);
-    EXPECT_EQ(bullet.total, 15.0);
-    EXPECT_EQ(BulletCartridgeVerdict(bullet.total).text, "Отличная цена!");
+    CostBulletCartridge(examples::BulletCartridgeInput(fifteen), ',', bullet);
+    EXPECT_EQ(bullet.powderCost, examples::bullet::fifteenThroughThePowderStored.powderCost);
+    EXPECT_EQ(bullet.total, examples::bullet::fifteenThroughThePowderStored.total);
+    EXPECT_EQ(BulletCartridgeVerdict(bullet.total).text, fifteen.verdict);
 }
 
 } // namespace

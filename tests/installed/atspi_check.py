@@ -8,22 +8,30 @@ import os
 import subprocess
 import sys
 import time
+from pathlib import Path
 
 import gi
+
+# The examples table's reader lies in the tree's examples folder, or beside this script where
+# run-wayland-check.sh copies them both.
+HERE = Path(__file__).resolve().parent
+sys.path[:0] = [str(HERE), str(HERE.parents[1] / "examples")]
+import examples  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 TIMEOUT_S = 20
+WORKED = examples.SHOT["worked"]
 FIELDS = {  # accessible name -> text typed, with a comma: the program runs in Russian
-    "Стоимость банки пороха,руб.": "600",
-    "Пороха в банке, гр.": "500",
-    "Пороха в патроне, гр.": "2",
-    "Цена дроби/картечи за килограмм, руб.": "100",
-    "Дроби в патроне, гр.": "30",
-    "Цена пыжей/конт., руб.": "1",
-    "Цена капсюля": "1,5",
-    "Цена гильзы, руб.": "0",
+    "Стоимость банки пороха,руб.": WORKED["fields"]["Edit1"],
+    "Пороха в банке, гр.": WORKED["fields"]["Edit2"],
+    "Пороха в патроне, гр.": WORKED["fields"]["Edit3"],
+    "Цена дроби/картечи за килограмм, руб.": WORKED["fields"]["Edit4"],
+    "Дроби в патроне, гр.": WORKED["fields"]["Edit5"],
+    "Цена пыжей/конт., руб.": WORKED["fields"]["Edit6"],
+    "Цена капсюля": WORKED["fields"]["Edit7"],
+    "Цена гильзы, руб.": WORKED["fields"]["Edit8"],
 }
 
 
@@ -125,18 +133,18 @@ def main():
             (n for n in walk(dialog) if n.get_role() == Atspi.Role.LABEL and n.get_name().endswith(" руб.")
              and not labels_something(n)), None))
         pump(0.5)
-        verdict = find(dialog, Atspi.Role.LABEL, "Супер цена!")
+        verdict = find(dialog, Atspi.Role.LABEL, WORKED["verdict"])
         print(f"result read over AT-SPI: {result.get_name()!r}; verdict: {verdict.get_name() if verdict else None!r}")
         print(f"name changes announced: {announced}; notifications: {notified}")
-        if result.get_name() != "7,9 руб.":
-            sys.exit(f"FAIL: expected '7,9 руб.', read {result.get_name()!r}")
+        if result.get_name() != WORKED["result"]:
+            sys.exit(f"FAIL: expected {WORKED['result']!r}, read {result.get_name()!r}")
         if verdict is None:
-            sys.exit("FAIL: the verdict 'Супер цена!' is not in the tree")
-        if "7,9 руб." not in announced or "Супер цена!" not in announced:
+            sys.exit(f"FAIL: the verdict {WORKED['verdict']!r} is not in the tree")
+        if WORKED["result"] not in announced or WORKED["verdict"] not in announced:
             sys.exit("FAIL: the new result and verdict were not announced")
-        if notified != ["7,9 руб. Супер цена!"]:
+        if notified != [f"{WORKED['result']} {WORKED['verdict']}"]:
             sys.exit("FAIL: the result and verdict did not appear as one notification")
-        print("PASS: a screen reader costs a shot cartridge and hears 7,9 руб.")
+        print(f"PASS: a screen reader costs a shot cartridge and hears {WORKED['result']}")
     finally:
         child.terminate()
         try:

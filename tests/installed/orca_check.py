@@ -15,6 +15,10 @@ import re
 import subprocess
 import sys
 import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "examples"))
+import examples  # noqa: E402
 
 SETTLE_S = 1.2  # Orca has finished speaking about a step once its log is quiet this long
 STEP_TIMEOUT_S = 12
@@ -27,31 +31,40 @@ CHOOSER_TITLE = os.environ["VELMOR_CHOOSER_TITLE"]
 CHOOSER_PROMPT = "Выберите тип собираемого патрона:"
 
 # Each field's accessible name, in the calculator's tab order, with what the worked example types.
+SHOT_WORKED = examples.SHOT["worked"]["fields"]
 SHOT_FIELDS_BEFORE_BUTTON = [
-    ("Стоимость банки пороха,руб.", "600"),
-    ("Пороха в банке, гр.", "500"),
-    ("Пороха в патроне, гр.", "2"),
+    ("Стоимость банки пороха,руб.", SHOT_WORKED["Edit1"]),
+    ("Пороха в банке, гр.", SHOT_WORKED["Edit2"]),
+    ("Пороха в патроне, гр.", SHOT_WORKED["Edit3"]),
 ]
 SHOT_FIELDS_AFTER_BUTTON = [
-    ("Цена дроби/картечи за килограмм, руб.", "100"),
-    ("Дроби в патроне, гр.", "30"),
-    ("Цена пыжей/конт., руб.", "1"),
-    ("Цена капсюля", "1,5"),
-    ("Цена гильзы, руб.", "0"),
+    ("Цена дроби/картечи за килограмм, руб.", SHOT_WORKED["Edit4"]),
+    ("Дроби в патроне, гр.", SHOT_WORKED["Edit5"]),
+    ("Цена пыжей/конт., руб.", SHOT_WORKED["Edit6"]),
+    ("Цена капсюля", SHOT_WORKED["Edit7"]),
+    ("Цена гильзы, руб.", SHOT_WORKED["Edit8"]),
 ]
 SHOT_CAPTIONS = ["Цена дроби/картечи за килограмм", "Дроби в патроне", "Цена гильзы", "Цена пыжей/конт.",
                  "Цена капсюля", "Пороха в банке", "в банке, гр.", "в патроне, гр."]
+BULLET_WORKED = examples.BULLET["worked"]["fields"]
 BULLET_FIELDS_BEFORE_BUTTON = [
-    ("Цена пули, руб", "10"),
-    ("Цена пыжей и амортизторов", "2"),
-    ("Цена банки пороха", "700"),
-    ("Пороха в банке, гр", "500"),
-    ("Цена капсюля, руб", "1,5"),
-    ("Цена гильзы, руб.", "0"),
+    ("Цена пули, руб", BULLET_WORKED["Edit1"]),
+    ("Цена пыжей и амортизторов", BULLET_WORKED["Edit2"]),
+    ("Цена банки пороха", BULLET_WORKED["Edit3"]),
+    ("Пороха в банке, гр", BULLET_WORKED["Edit4"]),
+    ("Цена капсюля, руб", BULLET_WORKED["Edit5"]),
+    ("Цена гильзы, руб.", BULLET_WORKED["Edit6"]),
 ]
-BULLET_LAST_FIELD = ("Вес пороха в патроне, гр.", "2,5")
+BULLET_LAST_FIELD = ("Вес пороха в патроне, гр.", BULLET_WORKED["Edit7"])
 BULLET_CAPTIONS = ["Цена пыжей", "и амортизторов", "Цена гильзы", "Цена капсюля", "Цена банки пороха",
                    "Пороха в банке", "Вес пороха", "в патроне, гр.", "Цена патрона с пулей:"]
+
+
+def heard(case):
+    """What Orca must say of a costing of the examples table's case: its sum without " руб.", its
+    verdict without the marks that close it, and its warning, if any."""
+    said = [case["result"].removesuffix(" руб."), case["verdict"].rstrip("!.")]
+    return said + [case["warning"]] if case.get("warning") else said
 
 
 # Orca as its /usr/bin/orca starts it, with --debug-file, except that the debug log is written a
@@ -234,14 +247,15 @@ def run(check):
     check.enter_fields(SHOT_FIELDS_AFTER_BUTTON)
     check.step("back to the compute button", keys=["shift+Tab"] * len(SHOT_FIELDS_AFTER_BUTTON),
                expect=["Посчитать цену!"])
-    check.step("compute the worked example", keys=["space"], expect=["7,9", "Супер цена"])
+    check.step("compute the worked example", keys=["space"], expect=heard(examples.SHOT["worked"]))
 
-    # A dear cartridge: 1050 roubles a kilogram of shot makes 36,4 roubles.
-    check.step("Tab to the shot price, type 1050", keys=["Tab"], expect=[SHOT_FIELDS_AFTER_BUTTON[0][0]])
-    check.type("1050")
+    # A dear cartridge: the worked example with dear shot.
+    dear = examples.SHOT["dear"]
+    check.step(f"Tab to the shot price, type {dear['fields']['Edit4']}", keys=["Tab"],
+               expect=[SHOT_FIELDS_AFTER_BUTTON[0][0]])
+    check.type(dear["fields"]["Edit4"])
     check.step("back to the compute button", keys=["shift+Tab"], expect=["Посчитать цену!"])
-    check.step("compute a dear one", keys=["Return"],
-               expect=["36,4", "Слишком дорого", "Легче в магазине купить!"])
+    check.step("compute a dear one", keys=["Return"], expect=heard(dear))
     check.step("close the shot calculator", keys=["Escape"], expect=["Дробовой/картечный патрон"])
 
     # The bullet calculator: its powder charge comes after both buttons in the tab order.
@@ -257,7 +271,7 @@ def run(check):
     check.step("Tab to the clear button", keys=["Tab"], expect=["Удалить всё"])
     check.enter_fields([BULLET_LAST_FIELD])
     check.step("back to the compute button", keys=["shift+Tab", "shift+Tab"], expect=["Вычислить цену"])
-    check.step("compute the worked example", keys=["Return"], expect=["17", "Нормально"])
+    check.step("compute the worked example", keys=["Return"], expect=heard(examples.BULLET["worked"]))
 
     # A malformed field: the error box is read out, and the focus comes back to the button.
     check.step("Tab to the clear button", keys=["Tab"], expect=["Удалить всё"])

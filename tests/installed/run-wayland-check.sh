@@ -27,7 +27,8 @@ if [[ $(id -u) -eq 0 ]]; then
 fi
 # The program's copy and the check's scripts where the user can read them, a private runtime dir.
 cp "$program" "$work/velmor"
-cp "$here/wayland_check.py" "$here/atspi_check.py" "$work/"
+cp "$here/wayland_check.py" "$here/atspi_check.py" "$here/../../examples/examples.py" \
+    "$here/../../examples/cartridges.json" "$work/"
 mkdir -m 700 "$work/run" "$work/out"
 [[ -z $user ]] || chown "$user" "$work/run" "$work/out"
 cat >"$work/sway.config" <<'EOF'

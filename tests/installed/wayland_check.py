@@ -15,16 +15,16 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_check import Atspi, application_of, find, labels_something, pump, wait_for, walk  # noqa: E402
+from atspi_check import Atspi, application_of, examples, find, labels_something, pump, wait_for, walk  # noqa: E402
 
 TIMEOUT_S = 20
 # The chooser's title carries the project's version; run-wayland-check.sh reads it from the tree.
 CHOOSER = os.environ["VELMOR_CHOOSER_TITLE"]
 SHOT = "Расчёт самокрутного патрона с дробью/картечью"
 APP_ID = "io.github.velmor.Velmor"
-# What a shop's shelf prices cost: a can of 1249 руб. holding 454 g, 1,8 g a charge, shot at
-# 260 руб. a kilogram, 32 g of it, wads 4,5, primer 3,2, case 12.
-SHELF_PRICES_COST = "32,9719823788546 руб."
+WORKED = examples.SHOT["worked"]
+# What a shop's shelf prices cost, a sum of fifteen digits.
+SHELF = examples.SHOT["shelf"]
 
 
 def until(what, probe):
@@ -76,17 +76,18 @@ def cost_shelf_prices(app, result, screenshot):
     worked example left the focus; a field reached by Tab has its text selected, and typing
     replaces it. The sum must be shown whole inside the window."""
     keys("-k", "Tab")
-    type_fields(["260", "32", "4,5", "3,2", "12"])
+    shelf = SHELF["fields"]
+    type_fields([shelf[f"Edit{number}"] for number in range(4, 9)])
     for _ in range(6):
         keys("-M", "shift", "-k", "Tab", "-m", "shift")
-    type_fields(["1,8"])
-    for text in ("454", "1249"):
+    type_fields([shelf["Edit3"]])
+    for text in (shelf["Edit2"], shelf["Edit1"]):
         keys("-M", "shift", "-k", "Tab", "-m", "shift")
         keys(text)
     for _ in range(3):
         keys("-k", "Tab")
     keys("-k", "Return")
-    expected = SHELF_PRICES_COST
+    expected = SHELF["result"]
     wait_for(f"the money text {expected!r}", lambda: result.get_name() == expected or None)
     pump(0.5)
     window = find(app, Atspi.Role.DIALOG, SHOT) or find(app, Atspi.Role.FRAME, SHOT)
@@ -132,7 +133,7 @@ def main():
         app = wait_for("the program on the accessibility bus", lambda: application_of(child.pid))
         # Edit1 can price, Edit2 powder in can, Edit3 charge; Tab then reaches the compute button
         # while the other fields are empty, and the program says so.
-        type_fields(["600", "500", "2"])
+        type_fields([WORKED["fields"][f"Edit{number}"] for number in range(1, 4)])
         keys("-k", "Tab")
         title = until("the empty-field message did not come up", lambda: (focused_title() or SHOT) != SHOT
                       and focused_title())
@@ -144,7 +145,7 @@ def main():
         # Edit4 shot per kg, Edit5 shot charge, Edit6 wads, Edit7 primer, Edit8 case; then back
         # over them to the compute button, which comes right before Edit4, and press it.
         keys("-k", "Tab")
-        type_fields(["100", "30", "1", "1,5", "0"])
+        type_fields([WORKED["fields"][f"Edit{number}"] for number in range(4, 9)])
         for _ in range(5):
             keys("-M", "shift", "-k", "Tab", "-m", "shift")
         keys("-k", "Return")
@@ -153,13 +154,13 @@ def main():
             (n for n in walk(app) if n.get_role() == Atspi.Role.LABEL and n.get_name().endswith(" руб.")
              and not labels_something(n)), None))
         pump(0.5)
-        verdict = find(app, Atspi.Role.LABEL, "Супер цена!")
+        verdict = find(app, Atspi.Role.LABEL, WORKED["verdict"])
         subprocess.run(["grim", screenshot], check=True)
         print(f"result {result.get_name()!r}, verdict {verdict.get_name() if verdict else None!r}; "
               f"screenshot {screenshot}")
-        if result.get_name() != "7,9 руб." or verdict is None:
-            sys.exit("FAIL: expected '7,9 руб.' and 'Супер цена!'")
-        print("PASS: natively on Wayland, the worked example costs 7,9 руб., Супер цена!")
+        if result.get_name() != WORKED["result"] or verdict is None:
+            sys.exit(f"FAIL: expected {WORKED['result']!r} and {WORKED['verdict']!r}")
+        print(f"PASS: natively on Wayland, the worked example costs {WORKED['result']}, {WORKED['verdict']}")
         cost_shelf_prices(app, result, screenshot)
     finally:
         for process in (child, held_keyboard):

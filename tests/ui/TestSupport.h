@@ -8,6 +8,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "WindowConventions.h"
+#include "examples.h"
 #include "startup/Startup.h"
 
 #include <QAbstractButton>
@@ -24,8 +25,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <string_view>
 
 // The program icon's sizes, as every window must offer them to task bars and window switchers.
 inline const QList<QSize> kProgramIconSizes {{53, 64}, {106, 128}, {256, 256}};
@@ -170,6 +173,30 @@ inline const QColor kClInfoBk(255, 255, 220);
 inline QString WithSeparator(QString text)
 {
     return text.replace(QLatin1Char('#'), QLatin1Char(DecimalSeparatorOf(QLocale::system())));
+}
+
+// A text of the examples table, typed there under a comma separator, with the system's separator
+// in its place: "7,9 руб." reads "7.9 руб." under a point.
+inline QString Localised(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()))
+        .replace(QLatin1Char(','), QLatin1Char(DecimalSeparatorOf(QLocale::system())));
+}
+
+// A case's field texts, Edit1 first, as the user types them here.
+template <std::size_t EditCount> QStringList FieldsOf(const examples::TExample<EditCount>& example)
+{
+    QStringList fields;
+    for (const std::string_view text : example.fields)
+        fields << Localised(text);
+    return fields;
+}
+
+// Field texts with one edit's text changed: With(FieldsOf(worked), 8, "") empties Edit8.
+inline QStringList With(QStringList fields, int editNumber, const QString& text)
+{
+    fields[editNumber - 1] = text;
+    return fields;
 }
 
 // Sets Edit1, Edit2, ... of a calculator to the texts, in that order, "#" standing for the

@@ -72,6 +72,16 @@ private:
         QTest::keyClicks(QApplication::focusWidget(), WithSeparator(text));
     }
 
+    // The one notification a calculation of the case makes: its lines that hold text, in order.
+    template <std::size_t EditCount>
+    static QStringList Announced(const examples::TExample<EditCount>& example)
+    {
+        QStringList lines {Localised(example.result), QString::fromUtf8(example.verdict)};
+        if (!example.warning.empty())
+            lines << QString::fromUtf8(example.warning);
+        return {lines.join(QLatin1Char(' '))};
+    }
+
 private slots:
     void initTestCase() { StartProgram(); }
 
@@ -198,16 +208,13 @@ private slots:
         const auto shot = static_cast<QWidget*>(Form2);
         const auto bullet = static_cast<QWidget*>(Form3);
         QTest::newRow("shot, worked example")
-            << shot << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "0"}
-            << QStringList {WithSeparator("7#9 руб. Супер цена!")};
+            << shot << FieldsOf(examples::shot::worked) << Announced(examples::shot::worked);
         QTest::newRow("shot, with the warning")
-            << shot << QStringList {"600", "500", "2", "1050", "30", "1", "1#5", "0"}
-            << QStringList {WithSeparator("36#4 руб. Слишком дорого! Легче в магазине купить!")};
+            << shot << FieldsOf(examples::shot::dear) << Announced(examples::shot::dear);
         QTest::newRow("shot, malformed")
-            << shot << QStringList {"600", "500", "2", "100", "30", "1", "1.5.", "0"} << QStringList {};
+            << shot << With(FieldsOf(examples::shot::worked), 7, "1.5.") << QStringList {};
         QTest::newRow("bullet, worked example")
-            << bullet << QStringList {"10", "2", "700", "500", "1#5", "0", "2#5"}
-            << QStringList {"17 руб. Нормально..."};
+            << bullet << FieldsOf(examples::bullet::worked) << Announced(examples::bullet::worked);
     }
 
     void resultsAreAnnouncedWhereTheFocusIs()
@@ -255,17 +262,18 @@ private slots:
         ShowAndActivate(Form1);
         QCOMPARE(QApplication::focusWidget(), ButtonOf(Form1, "Button1"));
         QStringList messages;
+        const QStringList worked = FieldsOf(examples::shot::worked);
         const auto costTheShotCartridge = [&] {
             // Keys go where the focus is, which on Windows arrives a little after the activation.
             QTRY_COMPARE(QApplication::focusWidget(), EditOf(Form2, "Edit1"));
-            Type("600");
+            Type(worked[0]);
             Press(Qt::Key_Tab);
-            Type("500");
+            Type(worked[1]);
             Press(Qt::Key_Tab);
-            Type("2");
+            Type(worked[2]);
             Press(Qt::Key_Tab); // onto the compute button, with five fields still empty
             QTRY_COMPARE(QApplication::focusWidget(), ButtonOf(Form2, "Button1"));
-            for (const char* text : {"100", "30", "1", "1#5", "0"}) {
+            for (const QString& text : worked.mid(3)) {
                 Press(Qt::Key_Tab);
                 Type(text);
             }
@@ -273,7 +281,7 @@ private slots:
                 Press(Qt::Key_Backtab, Qt::ShiftModifier);
             QCOMPARE(QApplication::focusWidget(), ButtonOf(Form2, "Button1"));
             Press(Qt::Key_Return);
-            QCOMPARE(LabelOf(Form2, "Label10")->text(), WithSeparator("7#9 руб."));
+            QCOMPARE(LabelOf(Form2, "Label10")->text(), Localised(examples::shot::worked.result));
             Press(Qt::Key_Escape);
         };
         TModalAnswerer answerer([&](QWidget* window) {
@@ -290,7 +298,7 @@ private slots:
         QCOMPARE(messages, QStringList {"введите цифры во все поля"});
         QTRY_COMPARE(QApplication::focusWidget(), ButtonOf(Form1, "Button1"));
         QCOMPARE(QAccessible::queryAccessibleInterface(LabelOf(Form2, "Label10"))->text(QAccessible::Name),
-            WithSeparator("7#9 руб."));
+            Localised(examples::shot::worked.result));
     }
 
     void enterInAnEditPressesNothing()

@@ -166,6 +166,12 @@ struct TCalculation {
     QString failure;
 };
 
+// A case of the examples table as such a calculation.
+template <std::size_t EditCount> TCalculation Costs(const examples::TExample<EditCount>& example)
+{
+    return {FieldsOf(example), Localised(example.result), QString::fromUtf8(example.report)};
+}
+
 struct TCalculator {
     QDialog* window;
     QList<TCalculation> calculations; // good and failing in turn
@@ -247,26 +253,27 @@ private slots:
         TModalAnswerer answerer([this](QWidget* window) { return boxes.Answer(window); });
         // Shot window: Edit1 can price, Edit2 powder in can, Edit3 charge, Edit4 shot per kg,
         // Edit5 shot charge, Edit6 wad, Edit7 primer, Edit8 case.
+        const QStringList shotWorked = FieldsOf(examples::shot::worked);
         const TCalculator shot {Form2,
             {
-                {{"600", "500", "2", "100", "30", "1", "1#5", "0"}, "7#9 руб.", {}},
-                {{"600", "500", "2", "1OO", "30", "1", "1#5", "0"}, {},
-                    "'1OO' is not a valid floating point value."},
-                {{"600", "500", "2", "100", "30", "1", "1#5", "20"}, "27#9 руб.", {}},
-                {{"600", "0", "2", "100", "30", "1", "1#5", "0"}, {}, "Floating point division by zero."},
-                {{"0", "500", "0", "0", "0", "0", "10", "0"}, "10 руб.", {}},
-                {{"600", "500", "2", "1000", "1e400", "1", "1", "20"}, {}, "Floating point overflow."},
+                Costs(examples::shot::worked),
+                {With(shotWorked, 4, "1OO"), {}, "'1OO' is not a valid floating point value."},
+                Costs(examples::shot::dearCase),
+                {With(shotWorked, 2, "0"), {}, "Floating point division by zero."},
+                Costs(examples::shot::ten),
+                Costs(examples::shot::overflow),
             }};
         // Bullet window: Edit1 bullet, Edit2 wad, Edit3 can price, Edit4 powder in can,
         // Edit5 primer, Edit6 case, Edit7 charge.
+        const QStringList bulletWorked = FieldsOf(examples::bullet::worked);
         const TCalculator bullet {Form3,
             {
-                {{"10", "2", "700", "500", "1#5", "0", "2#5"}, "17 руб.", {}},
-                {{"10", "2", "700", "500", "1#5", "", "2#5"}, {}, "'' is not a valid floating point value."},
-                {{"10", "2", "700", "500", "1#5", "30", "2#5"}, "47 руб.", {}},
-                {{"10", "2", "700", "0", "1#5", "0", "2#5"}, {}, "Floating point division by zero."},
-                {{"10", "2", "700", "500", "1#5", "0", "0"}, "13#5 руб.", {}},
-                {{"1e308", "1e308", "0", "500", "0", "0", "0"}, {}, "Floating point overflow."},
+                Costs(examples::bullet::worked),
+                {With(bulletWorked, 6, ""), {}, "'' is not a valid floating point value."},
+                {With(bulletWorked, 6, "30"), "47 руб.", {}},
+                Costs(examples::bullet::emptyCan),
+                {With(bulletWorked, 7, "0"), "13#5 руб.", {}},
+                Costs(examples::bullet::overflow),
             }};
         const QList<TCalculator> calculators {shot, bullet};
 

@@ -36,12 +36,21 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // A text of the examples table written with the separator given in place of its comma.
+    static QString WrittenWith(std::string_view text, QChar separator)
+    {
+        return QString::fromUtf8(text.data(), qsizetype(text.size())).replace(QLatin1Char(','), separator);
+    }
+
     // The worked shot cartridge, its primer price written with the separator given: the money
     // text, or the message of the failure.
     QString ShotCost(QChar separator) const
     {
         TModalAnswerer boxes;
-        shot.Fill({"600", "500", "2", "100", "30", "1", QStringLiteral("1") + separator + "5", "0"});
+        QStringList fields;
+        for (const std::string_view text : examples::shot::worked.fields)
+            fields << WrittenWith(text, separator);
+        shot.Fill(fields);
         shot.Compute();
         return boxes.seen.isEmpty() ? shot.Label("Label10")->text() : boxes.seen.front().text;
     }
@@ -61,8 +70,11 @@ private slots:
         QTest::addColumn<QString>("costBefore");
         QTest::addColumn<QChar>("after");
         QTest::addColumn<QString>("costAfter");
-        QTest::newRow("comma to point") << QChar(',') << "7,9 руб." << QChar('.') << "7.9 руб.";
-        QTest::newRow("point to comma") << QChar('.') << "7.9 руб." << QChar(',') << "7,9 руб.";
+        const std::string_view cost = examples::shot::worked.result;
+        QTest::newRow("comma to point")
+            << QChar(',') << WrittenWith(cost, ',') << QChar('.') << WrittenWith(cost, '.');
+        QTest::newRow("point to comma")
+            << QChar('.') << WrittenWith(cost, '.') << QChar(',') << WrittenWith(cost, ',');
     }
 
     void openCalculatorFollowsTheNewSeparator()
@@ -78,7 +90,9 @@ private slots:
         ChangeDecimalSymbol(after);
         QCOMPARE(ShotCost(after), costAfter);
         // The old separator no longer reads.
-        QCOMPARE(ShotCost(before), QStringLiteral("'1") + before + "5' is not a valid floating point value.");
+        QCOMPARE(ShotCost(before),
+            "'" + WrittenWith(examples::shot::worked.fields[6], before)
+                + "' is not a valid floating point value.");
     }
 };
 

@@ -84,12 +84,13 @@ private:
         }
     }
 
-    static void AddRows(const QList<std::pair<const char*, QStringList>>& rows, const QStringList& texts)
+    template <std::size_t EditCount>
+    static void AddRows(const QList<std::pair<const char*, examples::TExample<EditCount>>>& rows)
     {
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("money");
-        for (qsizetype row = 0; row < rows.size(); ++row)
-            QTest::newRow(rows[row].first) << rows[row].second << WithSeparator(texts[row]);
+        for (const auto& [name, example] : rows)
+            QTest::newRow(name) << FieldsOf(example) << Localised(example.result);
     }
 
 private slots:
@@ -103,26 +104,19 @@ private slots:
 
     void cleanup() { QCOMPARE(CloseLeftOpen({Form2, Form3}), QString()); }
 
-    // Fields Edit1..Edit8: can price, grams in the can, charge, shot's price a kilogram, grams of
-    // shot, wads, primer, case.
     void shotResultIsWhole_data()
     {
-        AddRows(
-            {
-                {"shelf prices", {"1249", "454", "1#8", "260", "32", "4#5", "3#2", "12"}},
-                {"cheap shelf prices", {"800", "1000", "1#5", "150", "24", "2", "2", "0"}},
-                {"dear shelf prices", {"3100", "200", "2#4", "400", "36", "7#5", "6", "20"}},
-                {"worked example", {"600", "500", "2", "100", "30", "1", "1#5", "0"}},
-                {"longest fixed, negative", {"0", "1", "0", "0", "0", "0", "0", "-0#000123456789012345"}},
-                {"longest scientific, negative",
-                    {"0", "1", "0", "0", "0", "0", "0", "-1#23456789012345E-300"}},
-                {"smallest, negative", {"0", "1", "0", "0", "0", "0", "0", "-4#94065645841247E-324"}},
-                {"largest, negative", {"0", "1", "0", "0", "0", "0", "0", "-1#23456789012345E300"}},
-                {"largest fixed with a fraction", {"0", "1", "0", "0", "0", "0", "0", "-99999999999999#9"}},
-            },
-            {"32#9719823788546 руб.", "8#8 руб.", "85#1 руб.", "7#9 руб.", "-0#000123456789012345 руб.",
-                "-1#23456789012345E-300 руб.", "-4#94065645841247E-324 руб.", "-1#23456789012345E300 руб.",
-                "-99999999999999#9 руб."});
+        AddRows<8>({
+            {"shelf prices", examples::shot::shelf},
+            {"cheap shelf prices", examples::shot::cheapShelf},
+            {"dear shelf prices", examples::shot::dearShelf},
+            {"worked example", examples::shot::worked},
+            {"longest fixed, negative", examples::shot::longestFixed},
+            {"longest scientific, negative", examples::shot::longest},
+            {"smallest, negative", examples::shot::smallest},
+            {"largest, negative", examples::shot::largest},
+            {"largest fixed with a fraction", examples::shot::largestFixed},
+        });
     }
 
     void shotResultIsWhole()
@@ -133,21 +127,17 @@ private slots:
         QCOMPARE(shot.Label("Label10")->text(), money);
     }
 
-    // Fields Edit1..Edit7: bullet, wads, can price, grams in the can, primer, case, charge.
     void bulletResultIsWhole_data()
     {
-        AddRows(
-            {
-                {"shelf prices", {"38", "4#5", "1249", "454", "3#2", "12", "3#2"}},
-                {"dear shelf prices", {"95#5", "7#5", "3100", "200", "6", "20", "2#4"}},
-                {"worked example", {"10", "2", "700", "500", "1#5", "0", "2#5"}},
-                {"longest fixed, negative", {"-0#000123456789012345", "0", "0", "1", "0", "0", "0"}},
-                {"longest scientific, negative", {"-1#23456789012345E-300", "0", "0", "1", "0", "0", "0"}},
-                {"smallest, negative", {"-4#94065645841247E-324", "0", "0", "1", "0", "0", "0"}},
-                {"largest, negative", {"-1#23456789012345E300", "0", "0", "1", "0", "0", "0"}},
-            },
-            {"66#5035242290749 руб.", "166#2 руб.", "17 руб.", "-0#000123456789012345 руб.",
-                "-1#23456789012345E-300 руб.", "-4#94065645841247E-324 руб.", "-1#23456789012345E300 руб."});
+        AddRows<7>({
+            {"shelf prices", examples::bullet::shelf},
+            {"dear shelf prices", examples::bullet::dearShelf},
+            {"worked example", examples::bullet::worked},
+            {"longest fixed, negative", examples::bullet::longestFixed},
+            {"longest scientific, negative", examples::bullet::longest},
+            {"smallest, negative", examples::bullet::smallest},
+            {"largest, negative", examples::bullet::largest},
+        });
     }
 
     void bulletResultIsWhole()
@@ -175,9 +165,9 @@ private slots:
         const QFont designedFont = result->font();
         const QRect designedPlace = result->geometry();
         TModalAnswerer boxes;
-        shot.Calculate({"0", "1", "0", "0", "0", "0", "0", "-1#23456789012345E-300"}, false);
+        shot.Calculate(FieldsOf(examples::shot::longest), false);
         QVERIFY(result->font().pixelSize() < designedFont.pixelSize());
-        shot.Calculate({"600", "500", "2", "100", "30", "1", "1#5", "0"}, false);
+        shot.Calculate(FieldsOf(examples::shot::worked), false);
         QCOMPARE(result->font(), designedFont);
         QCOMPARE(result->pos(), designedPlace.topLeft());
         QCOMPARE(result->height(), designedPlace.height());

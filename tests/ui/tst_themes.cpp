@@ -90,10 +90,11 @@ private slots:
 
     void verdictColoursStay()
     {
-        shot_.Fill({"600", "500", "2", "100", "30", "1", "1#5", "20"});
+        const examples::TShotExample& dear = examples::shot::dearCase;
+        shot_.Fill(FieldsOf(dear));
         shot_.Compute();
-        QCOMPARE(shot_.Label("Label11")->text(), QStringLiteral("Слишком дорого!"));
-        QCOMPARE(FontColour(shot_.Label("Label11")), QColor(255, 0, 0));
+        QCOMPARE(shot_.Label("Label11")->text(), QString::fromUtf8(dear.verdict));
+        QCOMPARE(FontColour(shot_.Label("Label11")), ToQColor(dear.colour));
         QCOMPARE(FontColour(shot_.Label("Label19")), QColor(255, 0, 0));
     }
 

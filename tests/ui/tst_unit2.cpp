@@ -13,6 +13,16 @@ private:
     void Fill(const QStringList& texts) { shot.Fill(texts); }
     void Compute() { shot.Compute(); }
 
+    // A row of the calculation's table: a case, typed or filled, after an earlier calculation
+    // when the row needs one.
+    static void AddCalculation(
+        const char* name, const QStringList& before, const examples::TShotExample& example, bool typed)
+    {
+        QTest::newRow(name) << before << FieldsOf(example) << typed << Localised(example.result)
+                            << QString::fromUtf8(example.verdict) << ToQColor(example.colour)
+                            << QString::fromUtf8(example.warning);
+    }
+
 private slots:
     void initTestCase() { StartProgram(); }
 
@@ -48,12 +58,13 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("messages");
+        const QStringList worked = FieldsOf(examples::shot::worked);
         QTest::newRow("tab from powder, five fields empty")
-            << QStringList {"600", "500", "2"} << "Edit3" << int(Qt::Key_Tab) << 1;
-        QTest::newRow("shift-tab from shot price, one empty") << QStringList {"600", "500", "2", "100", "30",
-            "1", "1#5", ""} << "Edit4" << int(Qt::Key_Backtab) << 1;
-        QTest::newRow("a field of spaces is not empty") << QStringList {"600", "500", "2", "100", "30", "1",
-            "1#5", " "} << "Edit3" << int(Qt::Key_Tab) << 0;
+            << worked.mid(0, 3) << "Edit3" << int(Qt::Key_Tab) << 1;
+        QTest::newRow("shift-tab from shot price, one empty")
+            << With(worked, 8, "") << "Edit4" << int(Qt::Key_Backtab) << 1;
+        QTest::newRow("a field of spaces is not empty")
+            << With(worked, 8, " ") << "Edit3" << int(Qt::Key_Tab) << 0;
     }
 
     void emptyFieldMessageWhenTheFocusArrivesOnComputeButton()
@@ -91,25 +102,12 @@ private slots:
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("warning");
-        // Edit1 can price, Edit2 in can, Edit3 charge, Edit4 shot per kg, Edit5 shot charge,
-        // Edit6 wad, Edit7 primer, Edit8 case.
-        const QStringList tooDear {"600", "500", "2", "100", "30", "1", "1#5", "20"};
-        QTest::newRow("worked example, typed and clicked")
-            << QStringList() << QStringList {"600", "500", "2", "100", "30", "1", "1#5", "0"} << true
-            << "7#9 руб."
-            << "Супер цена!" << QColor(0, 128, 0) << "";
-        QTest::newRow("too dear warns")
-            << QStringList() << tooDear << false << "27#9 руб."
-            << "Слишком дорого!" << QColor(255, 0, 0) << "Легче в магазине купить!";
-        QTest::newRow("good price clears the warning")
-            << tooDear << QStringList {"0", "500", "0", "0", "0", "0", "10", "0"} << false << "10 руб."
-            << "Хорошая цена" << QColor(0, 0, 0) << "";
-        QTest::newRow("dear") << QStringList() << QStringList {"0", "500", "0", "0", "0", "0", "25", "0"}
-                              << false << "25 руб."
-                              << "Дороговато.." << QColor(255, 0, 0) << "";
-        QTest::newRow("exactly eight grades cheapest")
-            << tooDear << QStringList {"0", "500", "0", "0", "0", "0", "8", "0"} << false << "8 руб."
-            << "Супер цена!" << QColor(0, 128, 0) << "";
+        const QStringList tooDear = FieldsOf(examples::shot::dearCase);
+        AddCalculation("worked example, typed and clicked", {}, examples::shot::worked, true);
+        AddCalculation("too dear warns", {}, examples::shot::dearCase, false);
+        AddCalculation("good price clears the warning", tooDear, examples::shot::ten, false);
+        AddCalculation("dear", {}, examples::shot::twentyFive, false);
+        AddCalculation("exactly eight grades cheapest", tooDear, examples::shot::eight, false);
     }
 
     void calculationWritesMoneyTextAndVerdict()
@@ -151,16 +149,17 @@ private slots:
         QTest::newRow("nothing over nothing") << QStringList {"600", "0", "0", "100", "30", "1", "1", "20"}
                                               << "Invalid floating point operation.";
         QTest::newRow("too large to store")
-            << QStringList {"600", "500", "2", "1000", "1e400", "1", "1", "20"} << "Floating point overflow.";
+            << FieldsOf(examples::shot::overflow) << QString::fromUtf8(examples::shot::overflow.report);
     }
 
     void failingCalculationReportsAndKeepsTheResult()
     {
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
-        Fill({"600", "500", "2", "100", "30", "1", "1#5", "20"});
+        const examples::TShotExample& dear = examples::shot::dearCase;
+        Fill(FieldsOf(dear));
         Compute();
-        QCOMPARE(Label("Label19")->text(), QStringLiteral("Легче в магазине купить!"));
+        QCOMPARE(Label("Label19")->text(), QString::fromUtf8(dear.warning));
 
         Fill(fields);
         TModalAnswerer boxes;
@@ -170,28 +169,29 @@ private slots:
         QCOMPARE(boxes.seen.front().title, ApplicationTitle());
         QCOMPARE(boxes.seen.front().icon, QMessageBox::Critical);
         QCOMPARE(boxes.seen.front().buttons, QStringList {"OK"});
-        QCOMPARE(Label("Label10")->text(), WithSeparator("27#9 руб."));
-        QCOMPARE(Label("Label11")->text(), QStringLiteral("Слишком дорого!"));
+        QCOMPARE(Label("Label10")->text(), Localised(dear.result));
+        QCOMPARE(Label("Label11")->text(), QString::fromUtf8(dear.verdict));
         QVERIFY(Label("Label19")->text().isEmpty());
         QVERIFY(Form2->isVisible());
     }
 
     void clearingEmptiesFieldsAndWarningOnly()
     {
-        Fill({"600", "500", "2", "100", "30", "1", "1#5", "20"});
+        const examples::TShotExample& dear = examples::shot::dearCase;
+        Fill(FieldsOf(dear));
         Compute();
         shot.Button("Button2")->click();
         for (int k = 1; k <= 8; ++k)
             QVERIFY(Edit(qPrintable(QStringLiteral("Edit%1").arg(k)))->text().isEmpty());
         QVERIFY(Label("Label19")->text().isEmpty());
-        QCOMPARE(Label("Label10")->text(), WithSeparator("27#9 руб."));
-        QCOMPARE(Label("Label11")->text(), QStringLiteral("Слишком дорого!"));
-        QCOMPARE(FontColour(Label("Label11")), QColor(255, 0, 0));
+        QCOMPARE(Label("Label10")->text(), Localised(dear.result));
+        QCOMPARE(Label("Label11")->text(), QString::fromUtf8(dear.verdict));
+        QCOMPARE(FontColour(Label("Label11")), ToQColor(dear.colour));
     }
 
     void secondClickWithAnEmptyFieldFailsWithTheEmptyText()
     {
-        Fill({"600", "500", "2", "100", "30", "1", "1#5", ""});
+        Fill(With(FieldsOf(examples::shot::worked), 8, ""));
         TModalAnswerer boxes;
         Compute();
         QCOMPARE(boxes.Texts(), QStringList {"'' is not a valid floating point value."});
@@ -199,7 +199,7 @@ private slots:
 
     void reopeningOnTheComputeButtonIsNoArrival()
     {
-        Fill({"600", "500", "2", "100", "30", "1", "1#5", ""});
+        Fill(With(FieldsOf(examples::shot::worked), 8, ""));
         Edit("Edit4")->setFocus();
         TModalAnswerer boxes;
         QTest::keyClick(Edit("Edit4"), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -212,17 +212,18 @@ private slots:
 
     void everythingSurvivesCloseAndReopen()
     {
-        Fill({"600", "500", "2", "100", "30", "1", "1#5", "0"});
+        const examples::TShotExample& worked = examples::shot::worked;
+        Fill(FieldsOf(worked));
         Compute();
         Edit("Edit6")->setFocus();
         QPointer<TForm2> window = Form2;
         Form2->close();
         QVERIFY(window && Form2->isHidden());
         ShowAndActivate(Form2);
-        QCOMPARE(Edit("Edit7")->text(), WithSeparator("1#5"));
-        QCOMPARE(Label("Label10")->text(), WithSeparator("7#9 руб."));
-        QCOMPARE(Label("Label11")->text(), QStringLiteral("Супер цена!"));
-        QCOMPARE(FontColour(Label("Label11")), QColor(0, 128, 0));
+        QCOMPARE(Edit("Edit7")->text(), Localised(worked.fields[6]));
+        QCOMPARE(Label("Label10")->text(), Localised(worked.result));
+        QCOMPARE(Label("Label11")->text(), QString::fromUtf8(worked.verdict));
+        QCOMPARE(FontColour(Label("Label11")), ToQColor(worked.colour));
         QCOMPARE(QApplication::focusWidget(), Edit("Edit6"));
     }
 };

@@ -13,6 +13,15 @@ private:
     void Fill(const QStringList& texts) { bullet.Fill(texts); }
     void Compute() { bullet.Compute(); }
 
+    // A row of the calculation's table: a case, typed or filled, after an earlier calculation
+    // when the row needs one.
+    static void AddCalculation(
+        const char* name, const QStringList& before, const examples::TBulletExample& example, bool typed)
+    {
+        QTest::newRow(name) << before << FieldsOf(example) << typed << Localised(example.result)
+                            << QString::fromUtf8(example.verdict) << ToQColor(example.colour);
+    }
+
 private slots:
     void initTestCase() { StartProgram(); }
 
@@ -46,7 +55,7 @@ private slots:
 
     void powderChargeStillEmptyWhenTheComputeButtonIsReached()
     {
-        Fill({"10", "2", "700", "500", "1#5", "0", ""});
+        Fill(With(FieldsOf(examples::bullet::worked), 7, ""));
         Edit("Edit6")->setFocus();
         TModalAnswerer boxes;
         QTest::keyClick(Edit("Edit6"), Qt::Key_Tab);
@@ -63,26 +72,13 @@ private slots:
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QColor>("colour");
-        // Edit1 bullet, Edit2 wad, Edit3 can price, Edit4 in can, Edit5 primer, Edit6 case,
-        // Edit7 powder charge.
-        const QStringList tooDear {"56", "0", "0", "1", "0", "0", "0"};
-        QTest::newRow("worked example, typed and clicked")
-            << QStringList() << QStringList {"10", "2", "700", "500", "1#5", "0", "2#5"} << true << "17 руб."
-            << "Нормально..." << QColor(0, 0, 0);
-        QTest::newRow("too dear") << QStringList() << tooDear << false << "56 руб."
-                                  << "Слишком дорого!" << QColor(255, 0, 0);
-        QTest::newRow("then cheap") << tooDear << QStringList {"14", "0", "0", "1", "0", "0", "0"} << false
-                                    << "14 руб."
-                                    << "Отличная цена!" << QColor(0, 128, 0);
-        QTest::newRow("exactly fifteen grades cheapest")
-            << QStringList() << QStringList {"15", "0", "0", "1", "0", "0", "0"} << false << "15 руб."
-            << "Отличная цена!" << QColor(0, 128, 0);
-        QTest::newRow("fifty-five is dear")
-            << QStringList() << QStringList {"55", "0", "0", "1", "0", "0", "0"} << false << "55 руб."
-            << "Дороговато..." << QColor(255, 0, 0);
-        QTest::newRow("negative") << QStringList() << QStringList {"-4", "0", "0", "1", "0", "0", "0"}
-                                  << false << "-4 руб."
-                                  << "Отличная цена!" << QColor(0, 128, 0);
+        const QStringList tooDear = FieldsOf(examples::bullet::fiftySix);
+        AddCalculation("worked example, typed and clicked", {}, examples::bullet::worked, true);
+        AddCalculation("too dear", {}, examples::bullet::fiftySix, false);
+        AddCalculation("then cheap", tooDear, examples::bullet::fourteen, false);
+        AddCalculation("exactly fifteen grades cheapest", {}, examples::bullet::fifteen, false);
+        AddCalculation("fifty-five is dear", {}, examples::bullet::fiftyFive, false);
+        AddCalculation("negative", {}, examples::bullet::negative, false);
     }
 
     void calculationWritesMoneyTextAndVerdict()
@@ -107,26 +103,28 @@ private slots:
 
     void failureNamesThePowderChargeFirst()
     {
-        Fill({"10", "2", "700", "500", "1#5", "0", "2#5"});
+        const examples::TBulletExample& worked = examples::bullet::worked;
+        Fill(FieldsOf(worked));
         Compute();
-        Fill({"", "2", "700", "500", "1#5", "0", ""});
+        Fill(With(With(FieldsOf(worked), 1, ""), 7, ""));
         TModalAnswerer boxes;
         Compute();
         QCOMPARE(boxes.Texts(), QStringList {"'' is not a valid floating point value."});
         QCOMPARE(boxes.seen.front().icon, QMessageBox::Critical);
-        QCOMPARE(Label("Label1")->text(), QStringLiteral("17 руб."));
-        QCOMPARE(Label("Label15")->text(), QStringLiteral("Нормально..."));
+        QCOMPARE(Label("Label1")->text(), Localised(worked.result));
+        QCOMPARE(Label("Label15")->text(), QString::fromUtf8(worked.verdict));
     }
 
     void clearingEmptiesAllSevenFieldsOnly()
     {
-        Fill({"10", "2", "700", "500", "1#5", "0", "2#5"});
+        const examples::TBulletExample& worked = examples::bullet::worked;
+        Fill(FieldsOf(worked));
         Compute();
         bullet.Button("Button2")->click();
         for (int k = 1; k <= 7; ++k)
             QVERIFY(Edit(qPrintable(QStringLiteral("Edit%1").arg(k)))->text().isEmpty());
-        QCOMPARE(Label("Label1")->text(), QStringLiteral("17 руб."));
-        QCOMPARE(Label("Label15")->text(), QStringLiteral("Нормально..."));
+        QCOMPARE(Label("Label1")->text(), Localised(worked.result));
+        QCOMPARE(Label("Label15")->text(), QString::fromUtf8(worked.verdict));
     }
 };
 

@@ -1,6 +1,7 @@
-// The page's WebAssembly module (web/binding.cpp) under Node: what each call records for the
-// page to carry out, with the desktop program's texts and colours. Run after the "web" preset's
-// build (./build.sh web, or cmake --build --preset web):
+// The page's WebAssembly module (web/binding.cpp) under Node, through the page's own wrapper
+// (web/velmor-module.js): what each call records for the page to carry out, with the desktop
+// program's texts and colours. Run after the "web" preset's build (./build.sh web, or cmake
+// --build --preset web):
 //   node --test tests/web/binding.test.mjs
 // VELMOR_SITE names another folder holding velmor.mjs and velmor.wasm (default build-web/site/).
 // Every test loads a module of its own, so each runs alone and in any order.
@@ -8,52 +9,43 @@ import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
+import { ActionKind, wrap } from "../../web/velmor-module.js";
 
 const site = new URL(
     process.env.VELMOR_SITE ? pathToFileURL(process.env.VELMOR_SITE + "/") : "../../build-web/site/",
     import.meta.url,
 );
+const examples = JSON.parse(
+    await readFile(new URL("../../examples/cartridges.json", import.meta.url), "utf8"),
+);
 
+// The kinds of action the module records (web/binding.cpp).
 const SetText = 0;
 const SetFontColour = 1;
 const Information = 2;
 const FailureReport = 3;
-const black = 0x000000;
-const green = 0x008000;
 const red = 0xff0000;
+const rgb = ([r, g, b]) => (r << 16) | (g << 8) | b;
 
-// The module as the page uses it: one call per C function (string in and out as UTF-8). Built
-// for browsers alone, it is handed the .wasm's bytes here in place of fetching them.
+// The module as the page uses it. Built for browsers alone, it is handed the .wasm's bytes here
+// in place of fetching them; raw is the module itself, for what the page never asks of it.
 async function loadModule() {
     const { default: createVelmor } = await import(new URL("velmor.mjs", site));
-    const module = await createVelmor({ wasmBinary: await readFile(new URL("velmor.wasm", site)) });
-    const call = (name, result, args) => module.cwrap(name, result, args);
-    const kind = call("velmor_action_kind", "number", ["number"]);
-    const control = call("velmor_action_control", "string", ["number"]);
-    const text = call("velmor_action_text", "string", ["number"]);
-    const colour = call("velmor_action_colour", "number", ["number"]);
-    const recorded = (count) =>
-        Array.from({ length: count }, (_, i) => ({
-            kind: kind(i),
-            control: control(i),
-            text: text(i),
-            colour: colour(i),
-        }));
-    const velmorOpen = call("velmor_open", "number", ["number"]);
-    const passText = call("velmor_set_text", null, ["number", "string", "string"]);
-    const velmorEvent = call("velmor_event", "number", ["number", "string", "string"]);
-    const edits = call("velmor_edits", "string", ["number"]);
+    const raw = await createVelmor({ wasmBinary: await readFile(new URL("velmor.wasm", site)) });
+    const page = wrap(raw);
     return {
-        velmorOpen,
-        velmorEvent,
-        edits,
-        resultLines: call("velmor_result_lines", "string", ["number"]),
-        open: (window) => recorded(velmorOpen(window)),
+        raw,
+        edits: page.edits,
+        resultLines: page.resultLines,
+        open: page.open,
         // Every edit's text (those a row leaves out empty), then the handler.
-        event(window, handler, fields, decimalSymbol = ",") {
-            for (const edit of edits(window).split(" ")) passText(window, edit, fields[edit] ?? "");
-            return recorded(velmorEvent(window, handler, decimalSymbol));
-        },
+        event: (window, handler, fields, decimalSymbol = ",") =>
+            page.event(
+                window,
+                handler,
+                page.edits(window).map((edit) => [edit, fields[edit] ?? ""]),
+                decimalSymbol,
+            ),
     };
 }
 
@@ -87,189 +79,108 @@ const bulletCalculation = (result, verdict, colour) => [
     setText("Label15", verdict),
 ];
 
-const shotExample = {
-    Edit4: "100",
-    Edit5: "30",
-    Edit1: "600",
-    Edit2: "500",
-    Edit3: "2",
-    Edit6: "1",
-    Edit7: "1,5",
-    Edit8: "0",
-};
-const bulletExample = {
-    Edit1: "10",
-    Edit2: "2",
-    Edit3: "700",
-    Edit4: "500",
-    Edit5: "1,5",
-    Edit6: "0",
-    Edit7: "2,5",
-};
+// A case of the examples table: what costing it records.
+const shotCosts = (example) =>
+    shotCalculation(example.result, example.verdict, rgb(example.colour), example.warning);
+const bulletCosts = (example) => bulletCalculation(example.result, example.verdict, rgb(example.colour));
 
-// Shot edits: Edit1 can price, Edit2 grams in the can, Edit3 powder charge, Edit4 shot per kg,
-// Edit5 shot charge, Edit6 wad, Edit7 primer, Edit8 case. Bullet edits: Edit1 bullet, Edit2 wad,
-// Edit3 can price, Edit4 grams in the can, Edit5 primer, Edit6 case, Edit7 powder charge.
+const shotExample = examples.shot.worked.fields;
+const bulletExample = examples.bullet.worked.fields;
+// The fields with a point where the table has a comma.
+const withPoint = (fields) =>
+    Object.fromEntries(Object.entries(fields).map(([edit, text]) => [edit, text.replace(",", ".")]));
+
 // The rows marked "double" are where a page that read and summed in double, as JavaScript does,
 // would print or grade otherwise: the fields are summed in the desktop's wider type (x87 on
 // amd64, binary128 here), and each expected text is the amd64 desktop program's.
 const calculations = [
-    {
-        name: "shot worked example",
-        window: 2,
-        fields: shotExample,
-        actions: shotCalculation("7,9 руб.", "Супер цена!", green),
-    },
+    { name: "shot worked example", window: 2, fields: shotExample, actions: shotCosts(examples.shot.worked) },
     {
         name: "bullet worked example",
         window: 3,
         fields: bulletExample,
-        actions: bulletCalculation("17 руб.", "Нормально...", black),
+        actions: bulletCosts(examples.bullet.worked),
     },
     {
         name: "point separator",
         window: 2,
-        fields: { ...shotExample, Edit7: "1.5" },
+        fields: withPoint(shotExample),
         decimalSymbol: ".",
-        actions: shotCalculation("7.9 руб.", "Супер цена!", green),
+        actions: shotCosts({
+            ...examples.shot.worked,
+            result: examples.shot.worked.result.replace(",", "."),
+        }),
     },
     {
         name: "a symbol beyond ASCII reads a point",
         window: 3,
-        fields: { ...bulletExample, Edit5: "1.5", Edit7: "2.5" },
+        fields: withPoint(bulletExample),
         decimalSymbol: "٫",
-        actions: bulletCalculation("17 руб.", "Нормально...", black),
+        actions: bulletCosts(examples.bullet.worked),
     },
     {
         name: "above 25 the warning line",
         window: 2,
-        fields: {
-            Edit1: "0",
-            Edit2: "1",
-            Edit3: "0",
-            Edit4: "0",
-            Edit5: "0",
-            Edit6: "20",
-            Edit7: "5",
-            Edit8: "0,5",
-        },
-        actions: shotCalculation("25,5 руб.", "Слишком дорого!", red, "Легче в магазине купить!"),
+        fields: examples.shot.aboveTwentyFive.fields,
+        actions: shotCosts(examples.shot.aboveTwentyFive),
     },
     {
         // double: 25.000000000000004, "Слишком дорого!" and the warning line
         name: "double: wad, primer and case sum to 25 exactly, no warning",
         window: 2,
-        fields: {
-            Edit1: "0",
-            Edit2: "1",
-            Edit3: "0",
-            Edit4: "0",
-            Edit5: "0",
-            Edit6: "18,1",
-            Edit7: "1,1",
-            Edit8: "5,8",
-        },
-        actions: shotCalculation("25 руб.", "Дороговато..", red),
+        fields: examples.shot.summedToTwentyFive.fields,
+        actions: shotCosts(examples.shot.summedToTwentyFive),
     },
     {
         // double: 15.000000000000002, "Дороговато.."
         name: "double: wad, primer and case sum to 15 exactly",
         window: 2,
-        fields: {
-            Edit1: "0",
-            Edit2: "1",
-            Edit3: "0",
-            Edit4: "0",
-            Edit5: "0",
-            Edit6: "4,7",
-            Edit7: "5,4",
-            Edit8: "4,9",
-        },
-        actions: shotCalculation("15 руб.", "Хорошая цена", black),
+        fields: examples.shot.summedToFifteen.fields,
+        actions: shotCosts(examples.shot.summedToFifteen),
     },
     {
         // double: 15.000000000000002, "Нормально..."
         name: "double: a bullet cartridge at 15 exactly",
         window: 3,
-        fields: {
-            Edit1: "9,8",
-            Edit2: "1,8",
-            Edit3: "0",
-            Edit4: "1",
-            Edit5: "3,1",
-            Edit6: "0,3",
-            Edit7: "0",
-        },
-        actions: bulletCalculation("15 руб.", "Отличная цена!", green),
+        fields: examples.bullet.summedToFifteen.fields,
+        actions: bulletCosts(examples.bullet.summedToFifteen),
     },
     {
         // double: 40.00000000000001, "Дороговато..."
         name: "double: a bullet cartridge at 40 exactly",
         window: 3,
-        fields: {
-            Edit1: "38,2",
-            Edit2: "1,1",
-            Edit3: "0",
-            Edit4: "1",
-            Edit5: "0,1",
-            Edit6: "0,6",
-            Edit7: "0",
-        },
-        actions: bulletCalculation("40 руб.", "Нормально...", black),
+        fields: examples.bullet.summedToForty.fields,
+        actions: bulletCosts(examples.bullet.summedToForty),
     },
     {
         // double: 55.00000000000001, "Слишком дорого!"
         name: "double: a bullet cartridge at 55 exactly",
         window: 3,
-        fields: {
-            Edit1: "35,7",
-            Edit2: "2,1",
-            Edit3: "0",
-            Edit4: "1",
-            Edit5: "0,2",
-            Edit6: "17",
-            Edit7: "0",
-        },
-        actions: bulletCalculation("55 руб.", "Дороговато...", red),
+        fields: examples.bullet.summedToFiftyFive.fields,
+        actions: bulletCosts(examples.bullet.summedToFiftyFive),
     },
     {
         // 6.946755555... with fives for ever: double's sum lies below the 16th digit's five,
         // "6,94675555555555 руб."
         name: "double: the last digit of a powder cost's repeating fives",
         window: 3,
-        fields: {
-            Edit1: "0,20",
-            Edit2: "4",
-            Edit3: "1022",
-            Edit4: "450",
-            Edit5: "1,42",
-            Edit6: "0,6",
-            Edit7: "0,32",
-        },
-        actions: bulletCalculation("6,94675555555556 руб.", "Отличная цена!", green),
+        fields: examples.bullet.repeatingFives.fields,
+        actions: bulletCosts(examples.bullet.repeatingFives),
     },
     {
         // 12.79307202475595 exactly, a tie at the 16th digit, which rounds up; double's sum lies
         // below it, "12,7930720247559 руб."
         name: "double: the last digit of a tie at the 16th",
         window: 3,
-        fields: {
-            Edit1: "0,6",
-            Edit2: "12,19307202475595",
-            Edit3: "0",
-            Edit4: "1",
-            Edit5: "0",
-            Edit6: "0",
-            Edit7: "0",
-        },
-        actions: bulletCalculation("12,793072024756 руб.", "Отличная цена!", green),
+        fields: examples.bullet.tieAtTheSixteenthDigit.fields,
+        actions: bulletCosts(examples.bullet.tieAtTheSixteenthDigit),
     },
     {
         // The same text in double, which stores 0.30000000000000004 (README).
         name: "0,1 and 0,2",
         window: 3,
-        fields: { Edit1: "0,1", Edit2: "0,2", Edit3: "0", Edit4: "1", Edit5: "0", Edit6: "0", Edit7: "0" },
-        actions: bulletCalculation("0,3 руб.", "Отличная цена!", green),
+        fields: examples.bullet.tenthAndFifth.fields,
+        actions: bulletCosts(examples.bullet.tenthAndFifth),
     },
 ];
 
@@ -307,8 +218,8 @@ const failures = [
     {
         name: "a can of no grams",
         window: 3,
-        fields: { ...bulletExample, Edit4: "0" },
-        actions: [failureReport("Floating point division by zero.")],
+        fields: examples.bullet.emptyCan.fields,
+        actions: [failureReport(examples.bullet.emptyCan.report)],
     },
 ];
 
@@ -374,17 +285,36 @@ test("clearing empties the edits, and the shot window's warning line", async () 
 
 test("the windows' edits and result lines, in speaking order", async () => {
     const module = await loadModule();
-    assert.equal(module.edits(2), "Edit1 Edit2 Edit3 Edit4 Edit5 Edit6 Edit7 Edit8");
-    assert.equal(module.edits(3), "Edit1 Edit2 Edit3 Edit4 Edit5 Edit6 Edit7");
-    assert.equal(module.resultLines(2), "Label10 Label11 Label19");
-    assert.equal(module.resultLines(3), "Label1 Label15");
+    assert.deepEqual(module.edits(2), [
+        "Edit1",
+        "Edit2",
+        "Edit3",
+        "Edit4",
+        "Edit5",
+        "Edit6",
+        "Edit7",
+        "Edit8",
+    ]);
+    assert.deepEqual(module.edits(3), ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"]);
+    assert.deepEqual(module.resultLines(2), ["Label10", "Label11", "Label19"]);
+    assert.deepEqual(module.resultLines(3), ["Label1", "Label15"]);
 });
 
 test("a window that is not a calculator, one not opened, and a handler it lacks give -1", async () => {
     const module = await loadModule();
-    assert.equal(module.velmorOpen(1), -1);
-    assert.equal(module.velmorEvent(3, "Button1Click", ","), -1);
+    // The C functions' own answers, which the page's wrapper reads only as counts.
+    const velmorOpen = module.raw.cwrap("velmor_open", "number", ["number"]);
+    const velmorEvent = module.raw.cwrap("velmor_event", "number", ["number", "string", "string"]);
+    assert.equal(velmorOpen(1), -1);
+    assert.equal(velmorEvent(3, "Button1Click", ","), -1);
     module.open(3);
-    assert.equal(module.velmorEvent(3, "FormCreate", ","), -1);
-    assert.equal(module.velmorEvent(4, "Button1Click", ","), -1);
+    assert.equal(velmorEvent(3, "FormCreate", ","), -1);
+    assert.equal(velmorEvent(4, "Button1Click", ","), -1);
+});
+
+test("the page reads the kinds of action by the module's numbers", () => {
+    assert.deepEqual(
+        { ...ActionKind },
+        { setText: SetText, setFontColour: SetFontColour, information: Information, failure: FailureReport },
+    );
 });

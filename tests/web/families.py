@@ -6,7 +6,9 @@ from dataclasses import dataclass
 import browsers
 import contrast
 from page import Failure, expect, expect_equal
-from windows import APPLICATION_TITLE, BLACK, BULLET, CHOOSER, GREEN, SHOT, WARNING
+from windows import APPLICATION_TITLE, BULLET, CHOOSER, RED, SHOT
+
+import examples  # noqa: E402 (from the examples folder, which windows puts on the path)
 
 # Where a family runs: "screen/language". Behaviour that does not turn on the language runs in
 # ru alone; what the phone layout changes, on both narrow screens.
@@ -47,11 +49,20 @@ class Costing:
     warning: str = ""
 
 
-SHOT_WORKED = Costing(SHOT, SHOT.worked, "7,9 руб.", "Супер цена!", GREEN)
-SHOT_DEAR = Costing(SHOT, {**SHOT.worked, "Edit4": "1050"}, "36,4 руб.", "Слишком дорого!", "red", WARNING)
-BULLET_WORKED = Costing(BULLET, BULLET.worked, "17 руб.", "Нормально...", BLACK)
-BULLET_CHEAP = Costing(BULLET, {**BULLET.worked, "Edit1": "5"}, "12 руб.", "Отличная цена!", GREEN)
-BULLET_DEAR = Costing(BULLET, {**BULLET.worked, "Edit1": "50"}, "57 руб.", "Слишком дорого!", "red")
+def example(calculator, name):
+    """A case of the examples table (examples/cartridges.json) as a Costing; a red verdict is
+    checked as any red."""
+    case = (examples.SHOT if calculator is SHOT else examples.BULLET)[name]
+    colour = tuple(case["colour"])
+    return Costing(calculator, case["fields"], case["result"], case["verdict"], "red" if colour == RED else colour,
+                   case.get("warning", ""))
+
+
+SHOT_WORKED = example(SHOT, "worked")
+SHOT_DEAR = example(SHOT, "dear")
+BULLET_WORKED = example(BULLET, "worked")
+BULLET_CHEAP = example(BULLET, "cheap")
+BULLET_DEAR = example(BULLET, "dear")
 
 
 def expect_costing(page, state, costing):
@@ -264,15 +275,9 @@ KEEPING = Family(
 PRECISION = Family(
     "precision",
     lambda page, costing: expect_costing(page, cost(page, costing), costing),
-    [("shot at 25 exactly: no warning", Costing(
-        SHOT, {"Edit1": "0", "Edit2": "1", "Edit3": "0", "Edit4": "0", "Edit5": "0", "Edit6": "18,1", "Edit7": "1,1",
-               "Edit8": "5,8"}, "25 руб.", "Дороговато..", "red")),
-     ("bullet at 40 exactly", Costing(
-         BULLET, {"Edit1": "38,2", "Edit2": "1,1", "Edit3": "0", "Edit4": "1", "Edit5": "0,1", "Edit6": "0,6",
-                  "Edit7": "0"}, "40 руб.", "Нормально...", BLACK)),
-     ("bullet, a tie at the 16th digit", Costing(
-         BULLET, {"Edit1": "0,6", "Edit2": "12,19307202475595", "Edit3": "0", "Edit4": "1", "Edit5": "0",
-                  "Edit6": "0", "Edit7": "0"}, "12,793072024756 руб.", "Отличная цена!", GREEN))],
+    [("shot at 25 exactly: no warning", example(SHOT, "summedToTwentyFive")),
+     ("bullet at 40 exactly", example(BULLET, "summedToForty")),
+     ("bullet, a tie at the 16th digit", example(BULLET, "tieAtTheSixteenthDigit"))],
     places=DESKTOP_RU,
 )
 
@@ -367,31 +372,11 @@ PHONE = Family(
 
 # Money texts of fifteen digits, as shelf prices give them, and the longest the format writes (27
 # characters), with the verdicts and the warning they bring, as the desktop program shows them.
-SHOT_SHELF = Costing(
-    SHOT, {"Edit1": "1249", "Edit2": "454", "Edit3": "1,8", "Edit4": "260", "Edit5": "32", "Edit6": "4,5",
-           "Edit7": "3,2", "Edit8": "12"}, "32,9719823788546 руб.", "Слишком дорого!", "red", WARNING)
-SHOT_DEAR_SHELF = Costing(
-    SHOT, {"Edit1": "3100", "Edit2": "200", "Edit3": "2,4", "Edit4": "400", "Edit5": "36", "Edit6": "7,5",
-           "Edit7": "6", "Edit8": "20"}, "85,1 руб.", "Слишком дорого!", "red", WARNING)
-BULLET_SHELF = Costing(
-    BULLET, {"Edit1": "38", "Edit2": "4,5", "Edit3": "1249", "Edit4": "454", "Edit5": "3,2", "Edit6": "12",
-             "Edit7": "3,2"}, "66,5035242290749 руб.", "Слишком дорого!", "red")
-
-
-def shot_case_price(price, result):
-    """A shot cartridge that costs only its case: a gram of powder in the can, none in it."""
-    fields = {"Edit1": "0", "Edit2": "1", "Edit3": "0", "Edit4": "0", "Edit5": "0", "Edit6": "0", "Edit7": "0"}
-    return Costing(SHOT, {**fields, "Edit8": price}, result, "Супер цена!", GREEN)
-
-
-def bullet_price(price, result):
-    """A bullet cartridge that costs only its bullet."""
-    fields = {"Edit2": "0", "Edit3": "0", "Edit4": "1", "Edit5": "0", "Edit6": "0", "Edit7": "0"}
-    return Costing(BULLET, {"Edit1": price, **fields}, result, "Отличная цена!", GREEN)
-
-
-SHOT_LONGEST = shot_case_price("-1,23456789012345E-300", "-1,23456789012345E-300 руб.")
-BULLET_LONGEST = bullet_price("-1,23456789012345E-300", "-1,23456789012345E-300 руб.")
+SHOT_SHELF = example(SHOT, "shelf")
+SHOT_DEAR_SHELF = example(SHOT, "dearShelf")
+BULLET_SHELF = example(BULLET, "shelf")
+SHOT_LONGEST = example(SHOT, "longest")
+BULLET_LONGEST = example(BULLET, "longest")
 SMALLEST_FITTED_PX = 12  # the windows' captions' size: a result is never written smaller
 
 
@@ -469,17 +454,17 @@ WHOLE_LINES = Family(
     "whole lines",
     check_whole_lines,
     [("shot shelf prices", [SHOT_SHELF]),
-     ("shot longest fixed, negative", [shot_case_price("-0,000123456789012345", "-0,000123456789012345 руб.")]),
+     ("shot longest fixed, negative", [example(SHOT, "longestFixed")]),
      ("shot longest scientific, negative", [SHOT_LONGEST]),
-     ("shot smallest, negative", [shot_case_price("-4,94065645841247E-324", "-4,94065645841247E-324 руб.")]),
-     ("shot largest, negative", [shot_case_price("-1,23456789012345E300", "-1,23456789012345E300 руб.")]),
-     ("shot largest fixed with a fraction", [shot_case_price("-99999999999999,9", "-99999999999999,9 руб.")]),
+     ("shot smallest, negative", [example(SHOT, "smallest")]),
+     ("shot largest, negative", [example(SHOT, "largest")]),
+     ("shot largest fixed with a fraction", [example(SHOT, "largestFixed")]),
      ("shot longest, then dear shelf prices as designed", [SHOT_LONGEST, SHOT_DEAR_SHELF]),
      ("bullet shelf prices", [BULLET_SHELF]),
-     ("bullet longest fixed, negative", [bullet_price("-0,000123456789012345", "-0,000123456789012345 руб.")]),
+     ("bullet longest fixed, negative", [example(BULLET, "longestFixed")]),
      ("bullet longest scientific, negative", [BULLET_LONGEST]),
-     ("bullet smallest, negative", [bullet_price("-4,94065645841247E-324", "-4,94065645841247E-324 руб.")]),
-     ("bullet largest, negative", [bullet_price("-1,23456789012345E300", "-1,23456789012345E300 руб.")]),
+     ("bullet smallest, negative", [example(BULLET, "smallest")]),
+     ("bullet largest, negative", [example(BULLET, "largest")]),
      ("bullet longest, then the worked example as designed", [BULLET_LONGEST, BULLET_WORKED])],
     places=("desktop/ru", "phone/ru"),
 )

@@ -72,7 +72,8 @@ def run(check):
     check.enter_fields(captions(orca_check.SHOT_FIELDS_AFTER_BUTTON))
     check.step("back to the compute button", keys=["shift+Tab"] * len(orca_check.SHOT_FIELDS_AFTER_BUTTON),
                expect=["Посчитать цену!"])
-    check.step("Space on the compute button", keys=["space"], expect=["7,9", "Супер цена"])
+    check.step("Space on the compute button", keys=["space"],
+               expect=orca_check.heard(orca_check.examples.SHOT["worked"]))
     check.step("close the shot calculator", keys=["Escape"], expect=["Дробовой/картечный патрон"])
 
     check.step("Tab to the bullet button", keys=["Tab"], expect=["Пулевой патрон"])
@@ -86,7 +87,8 @@ def run(check):
     check.step("Tab to the clear button", keys=["Tab"], expect=["Удалить всё"])
     check.enter_fields(captions([orca_check.BULLET_LAST_FIELD]))
     check.step("back to the compute button", keys=["shift+Tab", "shift+Tab"], expect=["Вычислить цену"])
-    check.step("Space on the compute button", keys=["space"], expect=["17", "Нормально"])
+    check.step("Space on the compute button", keys=["space"],
+               expect=orca_check.heard(orca_check.examples.BULLET["worked"]))
     check.step("close the bullet calculator", keys=["Escape"], expect=["Пулевой патрон"])
 
 

@@ -6,8 +6,11 @@ import sys
 from dataclasses import dataclass, field
 from pathlib import Path
 
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "examples"))
+import examples  # noqa: E402
 # Appended, not put first: tools/web has modules named as this folder's (page, first_paint).
-sys.path.append(str(Path(__file__).resolve().parents[2] / "tools" / "web"))
+sys.path.append(str(ROOT / "tools" / "web"))
 import conventions  # noqa: E402 (the conventions both front ends share, as the generator reads them)
 from ui_definition import Window, read_windows  # noqa: E402
 
@@ -42,8 +45,7 @@ SHOT = Calculator(
     verdict="Label11",
     warning="Label19",
     empty_message="введите цифры во все поля",
-    worked={"Edit4": "100", "Edit5": "30", "Edit1": "600", "Edit2": "500", "Edit3": "2", "Edit6": "1",
-            "Edit7": "1,5", "Edit8": "0"},
+    worked=examples.SHOT["worked"]["fields"],
 )
 BULLET = Calculator(
     window=BULLET_WINDOW,
@@ -52,7 +54,7 @@ BULLET = Calculator(
     verdict="Label15",
     warning="",
     empty_message="Введите числа во все поля",
-    worked={"Edit1": "10", "Edit2": "2", "Edit3": "700", "Edit4": "500", "Edit5": "1,5", "Edit6": "0", "Edit7": "2,5"},
+    worked=examples.BULLET["worked"]["fields"],
 )
 CALCULATORS = [SHOT, BULLET]
 

@@ -2,7 +2,7 @@
 # Cross-builds the costing library and its tests for other Debian architectures and runs them
 # under qemu-user, and for WebAssembly (wasm32, the web page's, with Debian's emscripten) under
 # Node; then prints one line per architecture: Amount's format, the tests passed (and any
-# skipped, with the reason), and whether the worked examples cost 7,9 and 17 roubles.
+# skipped, with the reason), and whether the worked examples cost what the examples table says.
 #   tools/cross/test-costing.sh [ARCH...]    default: every architecture below
 # Each architecture is a preset "costing-ARCH" (CMakePresets.json), built in build-cross/.
 # GoogleTest is built for each once per machine (tools/cross/build-gtest.sh). Under emulation the
@@ -59,7 +59,7 @@ for arch in "${arches[@]}"; do
     examples=no
     grep -q 'OK \] ShotCartridge.WorkedExampleFromTextToVerdict' "$log" &&
         grep -q 'OK \] BulletCartridge.WorkedExampleFromTextToVerdict' "$log" && examples=yes
-    summary+=("$(printf '%-9s %-24s %-7s %4s passed; worked examples 7,9 and 17 roubles: %s%s' \
+    summary+=("$(printf '%-9s %-24s %-7s %4s passed; worked examples: %s%s' \
         "$arch" "$format" "$outcome" "${passed:-0}" "$examples" "${skipped:+; skipped: $skipped}")")
 done
 

@@ -22,8 +22,10 @@ from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-WORKED_SHOT = {"Edit4": "100", "Edit5": "30", "Edit1": "600", "Edit2": "500", "Edit3": "2",
-               "Edit6": "1", "Edit7": "1,5", "Edit8": "0"}
+sys.path.insert(0, str(ROOT / "examples"))
+import examples  # noqa: E402
+
+WORKED_SHOT = examples.SHOT["worked"]
 SHOTS = [("web-desktop.png", 1280, 720, None), ("web-phone.png", 360, 640, 2)]
 
 
@@ -57,10 +59,11 @@ def take(url, name, width, height, scale):
         driver.get(url)
         driver.find_element(By.ID, "Form1-Button1").click()
         WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "Form2").get_attribute("open"))
-        for edit, text in WORKED_SHOT.items():
+        for edit, text in WORKED_SHOT["fields"].items():
             driver.find_element(By.ID, f"Form2-{edit}").send_keys(text)
         driver.find_element(By.ID, "Form2-Button1").click()
-        WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "Form2-Label10").text == "7,9 руб.")
+        WebDriverWait(driver, 30).until(
+            lambda d: d.find_element(By.ID, "Form2-Label10").text == WORKED_SHOT["result"])
         time.sleep(0.5)  # the result is scrolled into view smoothly on a phone
         driver.save_screenshot(str(ROOT / "docs" / name))
     finally:
