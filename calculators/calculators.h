@@ -54,7 +54,7 @@ public:
     virtual std::span<const std::string_view> ResultLines() const = 0;
 };
 
-// The shot-cartridge window: eight edits, result Label10, verdict Label11, warning Label19.
+// The shot-cartridge window: its edits, result Label10, verdict Label11, warning Label19.
 class TShotCalculator final : public TCalculator {
 public:
     void FormCreate(TWindow& window) override;
@@ -68,7 +68,7 @@ private:
     costing::TShotCartridgeCost stored_;
 };
 
-// The bullet-cartridge window: seven edits, result Label1, verdict Label15.
+// The bullet-cartridge window: its edits, result Label1, verdict Label15.
 class TBulletCalculator final : public TCalculator {
 public:
     void FormCreate(TWindow& window) override;

@@ -100,7 +100,7 @@ struct TVerdict {
     bool warning = false;
 };
 
-// The eight field texts of a shot cartridge, read lazily in the costing's own order.
+// The field texts of a shot cartridge, read lazily in the costing's own order.
 struct TShotCartridgeInput {
     std::string_view shotPricePerKg; // roubles per kilogram of shot or buckshot
     std::string_view shotChargeGrams;
@@ -133,7 +133,7 @@ void CostShotCartridge(const TShotCartridgeInput& input, char decimalSeparator, 
 // above 25 red "Слишком дорого!" with the warning.
 TVerdict ShotCartridgeVerdict(double total);
 
-// The seven field texts of a bullet cartridge.
+// The field texts of a bullet cartridge.
 struct TBulletCartridgeInput {
     std::string_view bulletPrice;
     std::string_view wadPrice; // wads and cushion wads of one cartridge
