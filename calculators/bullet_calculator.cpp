@@ -1,4 +1,5 @@
 #include "calculators.h"
+#include "cartridge_inputs.h"
 #include "edit_texts.h"
 
 namespace calculators {
@@ -24,15 +25,7 @@ void TBulletCalculator::Button1Enter(TWindow& window)
 void TBulletCalculator::Button1Click(TWindow& window, char decimalSeparator)
 {
     const TEditTexts texts(window, kEdits);
-    const costing::TBulletCartridgeInput input {
-        .bulletPrice = texts.Of("Edit1"),
-        .wadPrice = texts.Of("Edit2"),
-        .powderCanPrice = texts.Of("Edit3"),
-        .powderInCanGrams = texts.Of("Edit4"),
-        .primerPrice = texts.Of("Edit5"),
-        .casePrice = texts.Of("Edit6"),
-        .powderChargeGrams = texts.Of("Edit7"),
-    };
+    const auto input = BulletCartridgeInput([&texts](std::string_view edit) { return texts.Of(edit); });
     costing::CostBulletCartridge(input, decimalSeparator, stored_);
     window.SetText(kResult, costing::FormatRoubles(stored_.total, decimalSeparator));
     const costing::TVerdict verdict = costing::BulletCartridgeVerdict(stored_.total);

@@ -1,4 +1,5 @@
 #include "calculators.h"
+#include "cartridge_inputs.h"
 #include "edit_texts.h"
 
 namespace calculators {
@@ -26,16 +27,7 @@ void TShotCalculator::Button1Click(TWindow& window, char decimalSeparator)
 {
     window.SetText(kWarning, "");
     const TEditTexts texts(window, kEdits);
-    const costing::TShotCartridgeInput input {
-        .shotPricePerKg = texts.Of("Edit4"),
-        .shotChargeGrams = texts.Of("Edit5"),
-        .powderCanPrice = texts.Of("Edit1"),
-        .powderInCanGrams = texts.Of("Edit2"),
-        .powderChargeGrams = texts.Of("Edit3"),
-        .wadPrice = texts.Of("Edit6"),
-        .primerPrice = texts.Of("Edit7"),
-        .casePrice = texts.Of("Edit8"),
-    };
+    const auto input = ShotCartridgeInput([&texts](std::string_view edit) { return texts.Of(edit); });
     costing::CostShotCartridge(input, decimalSeparator, stored_);
     window.SetText(kResult, costing::FormatRoubles(stored_.total, decimalSeparator));
     const costing::TVerdict verdict = costing::ShotCartridgeVerdict(stored_.total);

@@ -2,6 +2,7 @@
 // it through the header generated from the table, examples.h.
 #pragma once
 
+#include "cartridge_inputs.h"
 #include "costing.h"
 
 #include <array>
@@ -25,35 +26,30 @@ template <std::size_t EditCount> struct TExample {
     std::string_view warning;
     std::string_view report;
     bool widerThanDouble;
+
+    // The text of the edit of that control name: "Edit1" is fields[0].
+    constexpr std::string_view Field(std::string_view edit) const
+    {
+        std::size_t number = 0;
+        for (const char digit : edit.substr(std::string_view("Edit").size()))
+            number = 10 * number + static_cast<std::size_t>(digit - '0');
+        return fields.at(number - 1);
+    }
 };
 
-using TShotExample = TExample<8>;
-using TBulletExample = TExample<7>;
-
 // The costing's inputs from a case's fields, each edit holding the input it holds in its window.
-constexpr costing::TShotCartridgeInput ShotCartridgeInput(const TShotExample& example)
+// (examples.h says how many edits each window's cases have: TShotExample, TBulletExample.)
+template <std::size_t EditCount>
+constexpr costing::TShotCartridgeInput ShotCartridgeInput(const TExample<EditCount>& example)
 {
-    const auto& edit = example.fields; // edit[k] is Edit(k + 1)
-    return {.shotPricePerKg = edit[3],
-        .shotChargeGrams = edit[4],
-        .powderCanPrice = edit[0],
-        .powderInCanGrams = edit[1],
-        .powderChargeGrams = edit[2],
-        .wadPrice = edit[5],
-        .primerPrice = edit[6],
-        .casePrice = edit[7]};
+    return calculators::ShotCartridgeInput([&example](std::string_view edit) { return example.Field(edit); });
 }
 
-constexpr costing::TBulletCartridgeInput BulletCartridgeInput(const TBulletExample& example)
+template <std::size_t EditCount>
+constexpr costing::TBulletCartridgeInput BulletCartridgeInput(const TExample<EditCount>& example)
 {
-    const auto& edit = example.fields;
-    return {.bulletPrice = edit[0],
-        .wadPrice = edit[1],
-        .powderCanPrice = edit[2],
-        .powderInCanGrams = edit[3],
-        .primerPrice = edit[4],
-        .casePrice = edit[5],
-        .powderChargeGrams = edit[6]};
+    return calculators::BulletCartridgeInput(
+        [&example](std::string_view edit) { return example.Field(edit); });
 }
 
 } // namespace examples

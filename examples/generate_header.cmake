@@ -1,8 +1,9 @@
 # cmake -DTABLE=cartridges.json -DHEADER=examples.h -P generate_header.cmake
 # Writes the examples table as C++ constants: examples::shot::worked, examples::bullet::shelf...,
 # each calculator's cases also as examples::<calculator>::all, in the order of their names; a
-# case with "stored" values also as <case>Stored. Fails on a case that lacks one of its window's edits or
-# has one too many.
+# case with "stored" values also as <case>Stored; each calculator's case type as T<Calculator>Example,
+# of as many edits as its cases have. Fails on a case with more or fewer edits than the first, or
+# with an edit another lacks.
 file(READ "${TABLE}" table)
 
 function(cxx_string text out)
@@ -25,8 +26,10 @@ endfunction()
 
 # stored_members: the cost type's members in their order of declaration, which designated
 # initialisers must keep (string(JSON) gives an object's members sorted by name).
-function(generate_calculator calculator edit_count example_type cost_type stored_members out)
-  set(code "namespace ${calculator} {\n")
+function(generate_calculator calculator example_type cost_type stored_members out)
+  string(JSON first GET "${table}" ${calculator} 0)
+  string(JSON edit_count LENGTH "${first}" fields)
+  set(code "using ${example_type} = TExample<${edit_count}>;\n\nnamespace ${calculator} {\n")
   set(names "")
   string(JSON case_count LENGTH "${table}" ${calculator})
   math(EXPR last "${case_count} - 1")
@@ -35,7 +38,7 @@ function(generate_calculator calculator edit_count example_type cost_type stored
     string(JSON case GET "${table}" ${calculator} ${name})
     string(JSON field_count LENGTH "${case}" fields)
     if(NOT field_count EQUAL edit_count)
-      message(FATAL_ERROR "${calculator}.${name}: ${field_count} fields, the window has ${edit_count}")
+      message(FATAL_ERROR "${calculator}.${name}: ${field_count} fields, the first case has ${edit_count}")
     endif()
     set(fields "")
     foreach(edit RANGE 1 ${edit_count})
@@ -87,8 +90,8 @@ function(generate_calculator calculator edit_count example_type cost_type stored
   set(${out} "${code}" PARENT_SCOPE)
 endfunction()
 
-generate_calculator(shot 8 TShotExample costing::TShotCartridgeCost "shotCost;powderCost;total" shot_code)
-generate_calculator(bullet 7 TBulletExample costing::TBulletCartridgeCost "powderCost;total" bullet_code)
+generate_calculator(shot TShotExample costing::TShotCartridgeCost "shotCost;powderCost;total" shot_code)
+generate_calculator(bullet TBulletExample costing::TBulletCartridgeCost "powderCost;total" bullet_code)
 
 set(header "// Generated from examples/cartridges.json by examples/generate_header.cmake: change the table.
 #pragma once

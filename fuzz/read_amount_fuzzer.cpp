@@ -5,6 +5,7 @@
 // that byte decides, so a seed starting with ',' reads with a comma and one starting with '.'
 // with a full stop, and every byte value the fuzzer tries is one of the two.
 
+#include "cartridge_inputs.h"
 #include "costing.h"
 
 #include <locale.h>
@@ -158,13 +159,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckReadAmount(text, separator);
 
-    const costing::TShotCartridgeInput shot {text, text, text, text, text, text, text, text};
+    // The same text in every field, however many a window has.
+    const auto everyField = [text](std::string_view) { return text; };
+    const costing::TShotCartridgeInput shot = calculators::ShotCartridgeInput(everyField);
     costing::TShotCartridgeCost shotStored;
     CheckCosting(shot, separator, shotStored, costing::CostShotCartridge, text);
     Require(std::isfinite(shotStored.shotCost));
     CheckMoneyText(shotStored.shotCost, separator);
 
-    const costing::TBulletCartridgeInput bullet {text, text, text, text, text, text, text};
+    const costing::TBulletCartridgeInput bullet = calculators::BulletCartridgeInput(everyField);
     costing::TBulletCartridgeCost bulletStored;
     CheckCosting(bullet, separator, bulletStored, costing::CostBulletCartridge, text);
 
