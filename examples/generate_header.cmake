@@ -27,8 +27,8 @@ endfunction()
 # stored_members: the cost type's members in their order of declaration, which designated
 # initialisers must keep (string(JSON) gives an object's members sorted by name).
 function(generate_calculator calculator example_type cost_type stored_members out)
-  string(JSON first GET "${table}" ${calculator} 0)
-  string(JSON edit_count LENGTH "${first}" fields)
+  string(JSON first MEMBER "${table}" ${calculator} 0)
+  string(JSON edit_count LENGTH "${table}" ${calculator} ${first} fields)
   set(code "using ${example_type} = TExample<${edit_count}>;\n\nnamespace ${calculator} {\n")
   set(names "")
   string(JSON case_count LENGTH "${table}" ${calculator})
