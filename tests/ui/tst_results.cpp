@@ -84,8 +84,7 @@ private:
         }
     }
 
-    template <std::size_t EditCount>
-    static void AddRows(const QList<std::pair<const char*, examples::TExample<EditCount>>>& rows)
+    template <class Example> static void AddRows(const QList<std::pair<const char*, Example>>& rows)
     {
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("money");
@@ -106,7 +105,7 @@ private slots:
 
     void shotResultIsWhole_data()
     {
-        AddRows<8>({
+        AddRows<examples::TShotExample>({
             {"shelf prices", examples::shot::shelf},
             {"cheap shelf prices", examples::shot::cheapShelf},
             {"dear shelf prices", examples::shot::dearShelf},
@@ -129,7 +128,7 @@ private slots:
 
     void bulletResultIsWhole_data()
     {
-        AddRows<7>({
+        AddRows<examples::TBulletExample>({
             {"shelf prices", examples::bullet::shelf},
             {"dear shelf prices", examples::bullet::dearShelf},
             {"worked example", examples::bullet::worked},
