@@ -37,6 +37,15 @@ template <std::size_t EditCount> TEdits EditsOf(const examples::TExample<EditCou
 const TEdits kWorkedShot = EditsOf(examples::shot::worked);
 const TEdits kWorkedBullet = EditsOf(examples::bullet::worked);
 
+// The edits of a window, as the examples table gives its cases: Edit1, Edit2, ...
+template <std::size_t EditCount> std::vector<std::string> EditNames(const examples::TExample<EditCount>&)
+{
+    std::vector<std::string> names;
+    for (std::size_t k = 1; k <= EditCount; ++k)
+        names.push_back("Edit" + std::to_string(k));
+    return names;
+}
+
 // What a calculation of a case writes into a line: its text, or its font colour.
 std::string Writes(std::string_view line, std::string_view text)
 {
@@ -46,6 +55,14 @@ std::string Colours(std::string_view line, costing::TColour colour)
 {
     return std::string(line) + " colour " + std::to_string(colour.red) + "," + std::to_string(colour.green)
         + "," + std::to_string(colour.blue);
+}
+
+// Each of these lines emptied, in this order.
+TActions Emptied(std::vector<std::string> lines)
+{
+    for (std::string& line : lines)
+        line = Writes(line, "");
+    return lines;
 }
 
 // A window holding exactly these edits with their texts.
@@ -204,14 +221,13 @@ TEST(Calculators, ClearEmptiesTheEditsAndTheWarningOnly)
     TRecordingWindow window = WindowWith({});
     TShotCalculator shot;
     shot.Button2Click(window);
-    EXPECT_EQ(Described(window),
-        (TActions {"Edit1 = ", "Edit2 = ", "Edit3 = ", "Edit4 = ", "Edit5 = ", "Edit6 = ", "Edit7 = ",
-            "Edit8 = ", "Label19 = "}));
+    std::vector<std::string> shotLines = EditNames(examples::shot::worked);
+    shotLines.push_back("Label19");
+    EXPECT_EQ(Described(window), Emptied(shotLines));
     window.ClearActions();
     TBulletCalculator bullet;
     bullet.Button2Click(window);
-    EXPECT_EQ(Described(window),
-        (TActions {"Edit1 = ", "Edit2 = ", "Edit3 = ", "Edit4 = ", "Edit5 = ", "Edit6 = ", "Edit7 = "}));
+    EXPECT_EQ(Described(window), Emptied(EditNames(examples::bullet::worked)));
 }
 
 TEST(Calculators, OnlyTheBulletWindowWritesAtCreation)
@@ -226,13 +242,13 @@ TEST(Calculators, OnlyTheBulletWindowWritesAtCreation)
 TEST(Calculators, NameTheirEditsAndTheLinesToSpeak)
 {
     const TShotCalculator shot;
-    EXPECT_EQ(std::vector(shot.Edits().begin(), shot.Edits().end()),
-        (std::vector<std::string_view> {
-            "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"}));
+    EXPECT_EQ(std::vector<std::string>(shot.Edits().begin(), shot.Edits().end()),
+        EditNames(examples::shot::worked));
     EXPECT_EQ(std::vector(shot.ResultLines().begin(), shot.ResultLines().end()),
         (std::vector<std::string_view> {"Label10", "Label11", "Label19"}));
     const TBulletCalculator bullet;
-    EXPECT_EQ(bullet.Edits().size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(bullet.Edits().begin(), bullet.Edits().end()),
+        EditNames(examples::bullet::worked));
     EXPECT_EQ(std::vector(bullet.ResultLines().begin(), bullet.ResultLines().end()),
         (std::vector<std::string_view> {"Label1", "Label15"}));
 }

@@ -1,4 +1,5 @@
 #include "amount_testing.h"
+#include "cartridge_inputs.h"
 #include "conversion_message.h"
 #include "costing.h"
 #include "examples.h"
@@ -8,8 +9,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
@@ -127,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
 // double; the money text rounds it away.
 TEST(ShotCartridge, SumsInAmountPrecisionAndStoresDoubles)
 {
-    TShotCartridgeInput input {"0", "0", "0", "1", "0", "0,2", "0,1", "0"};
+    // Powder in the can 1 (no division by zero), wads 0,2, primer 0,1; every other field 0.
+    const std::map<std::string_view, std::string_view> named {
+        {"Edit2", "1"}, {"Edit6", "0,2"}, {"Edit7", "0,1"}};
+    const TShotCartridgeInput input = calculators::ShotCartridgeInput([&named](std::string_view edit) {
+        const auto found = named.find(edit);
+        return found == named.end() ? std::string_view("0") : found->second;
+    });
     TShotCartridgeCost stored;
     CostShotCartridge(input, ',', stored);
     EXPECT_EQ(stored.total, BY_FORMAT(0.3, 0.3, 0.30000000000000004));

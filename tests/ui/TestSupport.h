@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSize>
 #include <QTest>
 #include <QTimer>
@@ -230,9 +231,8 @@ inline QStringList FocusPathByKeys(QWidget* start, Qt::Key key, Qt::KeyboardModi
 // Edit1, Edit2, ..., its compute button by program or by mouse, and a fresh window for each test.
 template <class Form> class TCalculatorDriver {
 public:
-    TCalculatorDriver(Form*& form, int fieldCount)
+    explicit TCalculatorDriver(Form*& form)
         : form_(form)
-        , fieldCount_(fieldCount)
     {
     }
 
@@ -243,7 +243,7 @@ public:
     // Field texts for Edit1, Edit2, ..., "#" standing for the separator; a missing one is empty.
     void Fill(QStringList texts) const
     {
-        texts.resize(fieldCount_);
+        texts.resize(FieldCount());
         FillFields(form_, texts);
     }
 
@@ -253,7 +253,7 @@ public:
     // button, which moves the focus there first.
     void TypeAndClickCompute(QStringList texts) const
     {
-        texts.resize(fieldCount_);
+        texts.resize(FieldCount());
         for (qsizetype k = 0; k < texts.size(); ++k) {
             QLineEdit* edit = EditOf(form_, qPrintable(QStringLiteral("Edit%1").arg(k + 1)));
             QTest::mouseClick(edit, Qt::LeftButton);
@@ -286,6 +286,12 @@ public:
     }
 
 private:
+    // As many as the window's definition gives it.
+    qsizetype FieldCount() const
+    {
+        return form_->template findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^Edit\\d+$")))
+            .size();
+    }
+
     Form*& form_;
-    int fieldCount_;
 };

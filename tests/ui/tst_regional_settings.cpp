@@ -11,7 +11,7 @@ class TestRegionalSettings : public QObject {
     Q_OBJECT
 
 private:
-    TCalculatorDriver<TForm2> shot {Form2, 8};
+    TCalculatorDriver<TForm2> shot {Form2};
     QString originalSymbol;
 
     static void Run(const QString& program, const QStringList& arguments)

@@ -10,8 +10,8 @@ class TestResults : public QObject {
     Q_OBJECT
 
 private:
-    const TCalculatorDriver<TForm2> shot {Form2, 8};
-    const TCalculatorDriver<TForm3> bullet {Form3, 7};
+    const TCalculatorDriver<TForm2> shot {Form2};
+    const TCalculatorDriver<TForm3> bullet {Form3};
 
     // The smallest face a result shrinks to, in pixels: that of the windows' own captions.
     static constexpr int kSmallestLegiblePixels = 12;

@@ -28,8 +28,8 @@ class TestThemes : public QObject {
 
 private:
     const QPalette dark_ = DarkDesktopPalette();
-    TCalculatorDriver<TForm2> shot_ {Form2, 8};
-    TCalculatorDriver<TForm3> bullet_ {Form3, 7};
+    TCalculatorDriver<TForm2> shot_ {Form2};
+    TCalculatorDriver<TForm3> bullet_ {Form3};
 
 private slots:
     void initTestCase()

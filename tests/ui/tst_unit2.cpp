@@ -6,7 +6,7 @@ class TestUnit2 : public QObject {
     Q_OBJECT
 
 private:
-    const TCalculatorDriver<TForm2> shot {Form2, 8};
+    const TCalculatorDriver<TForm2> shot {Form2};
 
     QLineEdit* Edit(const char* name) { return shot.Edit(name); }
     QLabel* Label(const char* name) { return shot.Label(name); }

@@ -6,7 +6,7 @@ class TestUnit3 : public QObject {
     Q_OBJECT
 
 private:
-    const TCalculatorDriver<TForm3> bullet {Form3, 7};
+    const TCalculatorDriver<TForm3> bullet {Form3};
 
     QLineEdit* Edit(const char* name) { return bullet.Edit(name); }
     QLabel* Label(const char* name) { return bullet.Label(name); }
