@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QLocale>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -248,6 +249,15 @@ public:
     }
 
     void Compute() const { Button("Button1")->click(); }
+
+    // Field texts: "0" in every edit but those given, by their numbers ({{2, "1"}}: Edit2 = "1").
+    QStringList ZeroesWith(const QMap<int, QString>& given) const
+    {
+        QStringList texts(FieldCount(), QStringLiteral("0"));
+        for (auto field = given.begin(); field != given.end(); ++field)
+            texts[field.key() - 1] = field.value();
+        return texts;
+    }
 
     // As a user does it: each field emptied and typed into, then a mouse click on the compute
     // button, which moves the focus there first.

@@ -152,8 +152,10 @@ private slots:
     {
         for (const char* total :
             {"-1", "5", "8", "9", "12", "15", "17", "18", "20", "22", "25", "26", "30", "100"}) {
-            CheckLines(shot, {"0", "1", "0", "0", "0", "0", "0", total}, {"Label11", "Label19"});
-            CheckLines(bullet, {total, "0", "0", "1", "0", "0", "0"}, {"Label15"});
+            // The can's grams 1, against a division by zero; the total in the case's price, or the
+            // bullet's.
+            CheckLines(shot, shot.ZeroesWith({{2, "1"}, {8, total}}), {"Label11", "Label19"});
+            CheckLines(bullet, bullet.ZeroesWith({{1, total}, {4, "1"}}), {"Label15"});
         }
     }
 
