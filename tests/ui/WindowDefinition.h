@@ -12,11 +12,14 @@
 #include <QXmlStreamReader>
 #include <QtGlobal>
 
+#include <algorithm>
+
 struct TWindowDefinition {
     QRect geometry; // the client area: its size, and its place at 96 dpi
     QRect outerGeometry; // the frame: the designed place and outer size
     QHash<QString, QRect> controls; // each control's geometry, by its objectName
     QHash<QString, QString> pictures; // a picture control's picture, by its objectName
+    QStringList tabOrder; // the controls Tab visits, in their order
 };
 
 namespace window_definition_detail {
@@ -67,9 +70,21 @@ inline TWindowDefinition ReadWindowDefinition(const QString& unit)
             definition.controls[widgets.last()] = window_definition_detail::ReadRect(xml);
         } else if (name == u"string" && widgets.size() > 1 && property == u"picture") {
             definition.pictures[widgets.last()] = xml.readElementText();
+        } else if (name == u"tabstop") {
+            definition.tabOrder << xml.readElementText();
         }
     }
     if (xml.hasError())
         qFatal("%s: %s", qPrintable(file.fileName()), qPrintable(xml.errorString()));
     return definition;
+}
+
+// The controls Tab visits from start (Shift+Tab, backwards) round the tab order to start again.
+inline QStringList TabCycle(const QStringList& tabOrder, const QString& start, bool backwards)
+{
+    QStringList order = tabOrder;
+    if (backwards)
+        std::reverse(order.begin(), order.end());
+    const qsizetype at = order.indexOf(start);
+    return order.mid(at + 1) + order.mid(0, at + 1);
 }

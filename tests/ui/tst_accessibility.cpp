@@ -271,13 +271,14 @@ private slots:
             Type(worked[1]);
             Press(Qt::Key_Tab);
             Type(worked[2]);
-            Press(Qt::Key_Tab); // onto the compute button, with five fields still empty
+            Press(Qt::Key_Tab); // onto the compute button, with the fields after it still empty
             QTRY_COMPARE(QApplication::focusWidget(), ButtonOf(Form2, "Button1"));
-            for (const QString& text : worked.mid(3)) {
+            const QStringList afterTheButton = worked.mid(3);
+            for (const QString& text : afterTheButton) {
                 Press(Qt::Key_Tab);
                 Type(text);
             }
-            for (int k = 0; k < 5; ++k)
+            for (qsizetype k = 0; k < afterTheButton.size(); ++k)
                 Press(Qt::Key_Backtab, Qt::ShiftModifier);
             QCOMPARE(QApplication::focusWidget(), ButtonOf(Form2, "Button1"));
             Press(Qt::Key_Return);

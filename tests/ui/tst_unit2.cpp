@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowDefinition.h"
 
 // The shot-cartridge window: fields, focus-arrival check, calculation, verdict and warning,
 // failures, clearing, and what survives closing it.
@@ -41,14 +42,15 @@ private slots:
 
     void tabOrderVisitsTheComputeButtonAfterThePowder()
     {
-        Fill({"1", "1", "1", "1", "1", "1", "1", "1"});
+        Fill(shot.ZeroesWith({}));
         TModalAnswerer boxes;
-        const QStringList forward {
-            "Edit2", "Edit3", "Button1", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Button2", "Edit1"};
-        QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Tab, Qt::NoModifier, 10), forward);
-        const QStringList backward {
-            "Button2", "Edit8", "Edit7", "Edit6", "Edit5", "Edit4", "Button1", "Edit3", "Edit2", "Edit1"};
-        QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Backtab, Qt::ShiftModifier, 10), backward);
+        const QStringList designed = ReadWindowDefinition(QStringLiteral("Unit2")).tabOrder;
+        const QStringList forward = TabCycle(designed, QStringLiteral("Edit1"), false);
+        QCOMPARE(forward.indexOf("Button1"), forward.indexOf("Edit3") + 1);
+        QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Tab, Qt::NoModifier, forward.size()), forward);
+        const QStringList backward = TabCycle(designed, QStringLiteral("Edit1"), true);
+        QCOMPARE(
+            FocusPathByKeys(Edit("Edit1"), Qt::Key_Backtab, Qt::ShiftModifier, backward.size()), backward);
         QCOMPARE(boxes.seen.size(), 0);
     }
 

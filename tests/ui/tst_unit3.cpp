@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowDefinition.h"
 
 // The bullet-cartridge window: its own tab order (the powder charge last), message, verdicts,
 // pointers and clearing.
@@ -42,14 +43,15 @@ private slots:
 
     void tabOrderLeavesThePowderChargeLast()
     {
-        Fill({"1", "1", "1", "1", "1", "1", "1"});
+        Fill(bullet.ZeroesWith({}));
         TModalAnswerer boxes;
-        const QStringList forward {
-            "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Button1", "Button2", "Edit7", "Edit1"};
-        QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Tab, Qt::NoModifier, 9), forward);
-        const QStringList backward {
-            "Edit7", "Button2", "Button1", "Edit6", "Edit5", "Edit4", "Edit3", "Edit2", "Edit1"};
-        QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Backtab, Qt::ShiftModifier, 9), backward);
+        const QStringList designed = ReadWindowDefinition(QStringLiteral("Unit3")).tabOrder;
+        const QStringList forward = TabCycle(designed, QStringLiteral("Edit1"), false);
+        QCOMPARE(forward.mid(forward.size() - 4), (QStringList {"Button1", "Button2", "Edit7", "Edit1"}));
+        QCOMPARE(FocusPathByKeys(Edit("Edit1"), Qt::Key_Tab, Qt::NoModifier, forward.size()), forward);
+        const QStringList backward = TabCycle(designed, QStringLiteral("Edit1"), true);
+        QCOMPARE(
+            FocusPathByKeys(Edit("Edit1"), Qt::Key_Backtab, Qt::ShiftModifier, backward.size()), backward);
         QCOMPARE(boxes.seen.size(), 0);
     }
 
