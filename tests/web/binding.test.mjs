@@ -86,6 +86,8 @@ const bulletCosts = (example) => bulletCalculation(example.result, example.verdi
 
 const shotExample = examples.shot.worked.fields;
 const bulletExample = examples.bullet.worked.fields;
+// A window's edits, as the table's cases name them: Edit1, Edit2, ...
+const editsOf = (fields) => Object.keys(fields).sort((a, b) => a.localeCompare(b, "en", { numeric: true }));
 // The fields with a point where the table has a comma.
 const withPoint = (fields) =>
     Object.fromEntries(Object.entries(fields).map(([edit, text]) => [edit, text.replace(",", ".")]));
@@ -270,32 +272,21 @@ test("opening: the shot window's FormCreate writes nothing", async () => {
 
 test("clearing empties the edits, and the shot window's warning line", async () => {
     const module = await openWindow(2);
-    const shotEdits = ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"];
     assert.deepEqual(module.event(2, "Button2Click", shotExample), [
-        ...shotEdits.map((edit) => setText(edit, "")),
+        ...editsOf(shotExample).map((edit) => setText(edit, "")),
         setText("Label19", ""),
     ]);
     module.open(3);
-    const bulletEdits = ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"];
     assert.deepEqual(
         module.event(3, "Button2Click", bulletExample),
-        bulletEdits.map((edit) => setText(edit, "")),
+        editsOf(bulletExample).map((edit) => setText(edit, "")),
     );
 });
 
 test("the windows' edits and result lines, in speaking order", async () => {
     const module = await loadModule();
-    assert.deepEqual(module.edits(2), [
-        "Edit1",
-        "Edit2",
-        "Edit3",
-        "Edit4",
-        "Edit5",
-        "Edit6",
-        "Edit7",
-        "Edit8",
-    ]);
-    assert.deepEqual(module.edits(3), ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"]);
+    assert.deepEqual(module.edits(2), editsOf(shotExample));
+    assert.deepEqual(module.edits(3), editsOf(bulletExample));
     assert.deepEqual(module.resultLines(2), ["Label10", "Label11", "Label19"]);
     assert.deepEqual(module.resultLines(3), ["Label1", "Label15"]);
 });
