@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Drives the program as a screen reader would, over AT-SPI: presses the chooser's shot button,
-fills the eight fields through their accessible names, presses the compute button, and reads
+fills every field through its accessible name, presses the compute button, and reads
 the result and verdict back from the accessibility tree, checking that their changes were
 announced and that they appeared together as a notification. Run inside an X server and a
 D-Bus session: see run-atspi-check.sh."""
@@ -12,27 +12,24 @@ from pathlib import Path
 
 import gi
 
-# The examples table's reader lies in the tree's examples folder, or beside this script where
-# run-wayland-check.sh copies them both.
-HERE = Path(__file__).resolve().parent
-sys.path[:0] = [str(HERE), str(HERE.parents[1] / "examples")]
+# The examples table's reader and the windows' definitions, in the tree (or in run-wayland-check.sh's
+# copy of the tree's layout).
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "examples"))
 import examples  # noqa: E402
+
+sys.path.append(str(ROOT / "tools" / "web"))
+from ui_definition import read_windows  # noqa: E402
+
+SHOT_WINDOW = read_windows(ROOT / "ui")[1]
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 TIMEOUT_S = 20
 WORKED = examples.SHOT["worked"]
-FIELDS = {  # accessible name -> text typed, with a comma: the program runs in Russian
-    "Стоимость банки пороха,руб.": WORKED["fields"]["Edit1"],
-    "Пороха в банке, гр.": WORKED["fields"]["Edit2"],
-    "Пороха в патроне, гр.": WORKED["fields"]["Edit3"],
-    "Цена дроби/картечи за килограмм, руб.": WORKED["fields"]["Edit4"],
-    "Дроби в патроне, гр.": WORKED["fields"]["Edit5"],
-    "Цена пыжей/конт., руб.": WORKED["fields"]["Edit6"],
-    "Цена капсюля": WORKED["fields"]["Edit7"],
-    "Цена гильзы, руб.": WORKED["fields"]["Edit8"],
-}
+# accessible name -> text typed, with a comma: the program runs in Russian
+FIELDS = {edit.accessible_name: WORKED["fields"][edit.name] for edit in SHOT_WINDOW.edits()}
 
 
 def pump(seconds):

@@ -30,32 +30,28 @@ BULLET_TITLE = "Расчёт стоимости самокрутного пат�
 CHOOSER_TITLE = os.environ["VELMOR_CHOOSER_TITLE"]
 CHOOSER_PROMPT = "Выберите тип собираемого патрона:"
 
-# Each field's accessible name, in the calculator's tab order, with what the worked example types.
+# Each field's accessible name, in the calculator's tab order as its definition gives it, with
+# what the worked example types: the runs of fields before and after the compute button.
+sys.path.append(str(Path(__file__).resolve().parents[2] / "tools" / "web"))
+from ui_definition import read_windows  # noqa: E402
+
+_, SHOT_WINDOW, BULLET_WINDOW = read_windows()
+
+
+def spoken_fields(edits, worked):
+    return [(edit.accessible_name, worked[edit.name]) for edit in edits]
+
+
 SHOT_WORKED = examples.SHOT["worked"]["fields"]
-SHOT_FIELDS_BEFORE_BUTTON = [
-    ("Стоимость банки пороха,руб.", SHOT_WORKED["Edit1"]),
-    ("Пороха в банке, гр.", SHOT_WORKED["Edit2"]),
-    ("Пороха в патроне, гр.", SHOT_WORKED["Edit3"]),
-]
-SHOT_FIELDS_AFTER_BUTTON = [
-    ("Цена дроби/картечи за килограмм, руб.", SHOT_WORKED["Edit4"]),
-    ("Дроби в патроне, гр.", SHOT_WORKED["Edit5"]),
-    ("Цена пыжей/конт., руб.", SHOT_WORKED["Edit6"]),
-    ("Цена капсюля", SHOT_WORKED["Edit7"]),
-    ("Цена гильзы, руб.", SHOT_WORKED["Edit8"]),
-]
+SHOT_FIELDS_BEFORE_BUTTON, SHOT_FIELDS_AFTER_BUTTON = (
+    spoken_fields(run, SHOT_WORKED) for run in SHOT_WINDOW.edits_between_buttons()[:2])
 SHOT_CAPTIONS = ["Цена дроби/картечи за килограмм", "Дроби в патроне", "Цена гильзы", "Цена пыжей/конт.",
                  "Цена капсюля", "Пороха в банке", "в банке, гр.", "в патроне, гр."]
 BULLET_WORKED = examples.BULLET["worked"]["fields"]
-BULLET_FIELDS_BEFORE_BUTTON = [
-    ("Цена пули, руб", BULLET_WORKED["Edit1"]),
-    ("Цена пыжей и амортизторов", BULLET_WORKED["Edit2"]),
-    ("Цена банки пороха", BULLET_WORKED["Edit3"]),
-    ("Пороха в банке, гр", BULLET_WORKED["Edit4"]),
-    ("Цена капсюля, руб", BULLET_WORKED["Edit5"]),
-    ("Цена гильзы, руб.", BULLET_WORKED["Edit6"]),
-]
-BULLET_LAST_FIELD = ("Вес пороха в патроне, гр.", BULLET_WORKED["Edit7"])
+# Its powder charge comes after both buttons.
+_bullet_runs = BULLET_WINDOW.edits_between_buttons()
+BULLET_FIELDS_BEFORE_BUTTON = spoken_fields(_bullet_runs[0], BULLET_WORKED)
+(BULLET_LAST_FIELD,) = spoken_fields(_bullet_runs[2], BULLET_WORKED)
 BULLET_CAPTIONS = ["Цена пыжей", "и амортизторов", "Цена гильзы", "Цена капсюля", "Цена банки пороха",
                    "Пороха в банке", "Вес пороха", "в патроне, гр.", "Цена патрона с пулей:"]
 
@@ -234,8 +230,8 @@ def run(check):
     check.step("the chooser opens", expect=[CHOOSER_TITLE, CHOOSER_PROMPT, "Дробовой/картечный патрон"])
     check.step("read the title (Orca+Enter on the keypad)", keys=["Insert+KP_Enter"], expect=[CHOOSER_TITLE])
 
-    # The shot calculator: its first field holds the focus; tabbing from the third powder field
-    # reaches the compute button while five fields are empty, which brings up the message.
+    # The shot calculator: its first field holds the focus; tabbing from the last powder field
+    # reaches the compute button while the fields after it are empty, which brings up the message.
     first_name, first_value = SHOT_FIELDS_BEFORE_BUTTON[0]
     check.step("open the shot calculator", keys=["Return"], expect=[SHOT_TITLE, first_name],
                forbid=[caption for caption in SHOT_CAPTIONS if caption not in first_name])

@@ -27,8 +27,13 @@ if [[ $(id -u) -eq 0 ]]; then
 fi
 # The program's copy and the check's scripts where the user can read them, a private runtime dir.
 cp "$program" "$work/velmor"
-cp "$here/wayland_check.py" "$here/atspi_check.py" "$here/../../examples/examples.py" \
-    "$here/../../examples/cartridges.json" "$work/"
+# The checks read the examples table and the windows' definitions from the tree's layout.
+root=$here/../..
+mkdir -p "$work/tests/installed" "$work/examples" "$work/tools/web" "$work/ui"
+cp "$here/wayland_check.py" "$here/atspi_check.py" "$work/tests/installed/"
+cp "$root/examples/examples.py" "$root/examples/cartridges.json" "$work/examples/"
+cp "$root/tools/web/ui_definition.py" "$root/tools/web/conventions.py" "$work/tools/web/"
+cp "$root"/ui/*.ui "$root/ui/conventions.json" "$work/ui/"
 mkdir -m 700 "$work/run" "$work/out"
 [[ -z $user ]] || chown "$user" "$work/run" "$work/out"
 cat >"$work/sway.config" <<'EOF'
@@ -40,7 +45,7 @@ EOF
 status=0
 timeout --kill-after=10 120 "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$work" XDG_RUNTIME_DIR="$work/run" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 VELMOR_CHOOSER_TITLE="$(chooser_title)" \
-    dbus-run-session -- /usr/bin/python3 "$work/wayland_check.py" "$work/velmor" "$work/sway.config" \
+    dbus-run-session -- /usr/bin/python3 "$work/tests/installed/wayland_check.py" "$work/velmor" "$work/sway.config" \
     "$work/out/wayland.png" || status=$?
 if [[ -n ${WAYLAND_CHECK_KEEP:-} && -f $work/out/wayland.png ]]; then
     cp "$work/out/wayland.png" "$WAYLAND_CHECK_KEEP"

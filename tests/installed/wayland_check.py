@@ -15,7 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_check import Atspi, application_of, examples, find, labels_something, pump, wait_for, walk  # noqa: E402
+from atspi_check import (  # noqa: E402
+    SHOT_WINDOW, Atspi, application_of, examples, find, labels_something, pump, wait_for, walk)
 
 TIMEOUT_S = 20
 # The chooser's title carries the project's version; run-wayland-check.sh reads it from the tree.
@@ -25,6 +26,8 @@ APP_ID = "io.github.velmor.Velmor"
 WORKED = examples.SHOT["worked"]
 # What a shop's shelf prices cost, a sum of fifteen digits.
 SHELF = examples.SHOT["shelf"]
+# The shot window's edits as Tab visits them: those before the compute button, and those after it.
+BEFORE_BUTTON, AFTER_BUTTON = ([edit.name for edit in run] for run in SHOT_WINDOW.edits_between_buttons()[:2])
 
 
 def until(what, probe):
@@ -77,14 +80,15 @@ def cost_shelf_prices(app, result, screenshot):
     replaces it. The sum must be shown whole inside the window."""
     keys("-k", "Tab")
     shelf = SHELF["fields"]
-    type_fields([shelf[f"Edit{number}"] for number in range(4, 9)])
-    for _ in range(6):
+    type_fields([shelf[edit] for edit in AFTER_BUTTON])
+    # Back over them and the compute button to the last field before it, then to the first.
+    for _ in range(len(AFTER_BUTTON) + 1):
         keys("-M", "shift", "-k", "Tab", "-m", "shift")
-    type_fields([shelf["Edit3"]])
-    for text in (shelf["Edit2"], shelf["Edit1"]):
+    type_fields([shelf[BEFORE_BUTTON[-1]]])
+    for edit in reversed(BEFORE_BUTTON[:-1]):
         keys("-M", "shift", "-k", "Tab", "-m", "shift")
-        keys(text)
-    for _ in range(3):
+        keys(shelf[edit])
+    for _ in BEFORE_BUTTON:
         keys("-k", "Tab")
     keys("-k", "Return")
     expected = SHELF["result"]
@@ -131,9 +135,9 @@ def main():
         keys("-k", "Return")  # the chooser's focus is on the shot-cartridge button
         wait_focus(SHOT)
         app = wait_for("the program on the accessibility bus", lambda: application_of(child.pid))
-        # Edit1 can price, Edit2 powder in can, Edit3 charge; Tab then reaches the compute button
-        # while the other fields are empty, and the program says so.
-        type_fields([WORKED["fields"][f"Edit{number}"] for number in range(1, 4)])
+        # The fields before the compute button (the powder's); Tab then reaches the button while
+        # the others are empty, and the program says so.
+        type_fields([WORKED["fields"][edit] for edit in BEFORE_BUTTON])
         keys("-k", "Tab")
         title = until("the empty-field message did not come up", lambda: (focused_title() or SHOT) != SHOT
                       and focused_title())
@@ -142,11 +146,10 @@ def main():
         print(f"message box {title!r}: {message.get_name()!r}")
         keys("-k", "Return")
         wait_focus(SHOT)
-        # Edit4 shot per kg, Edit5 shot charge, Edit6 wads, Edit7 primer, Edit8 case; then back
-        # over them to the compute button, which comes right before Edit4, and press it.
+        # The fields after the compute button; then back over them to the button, and press it.
         keys("-k", "Tab")
-        type_fields([WORKED["fields"][f"Edit{number}"] for number in range(4, 9)])
-        for _ in range(5):
+        type_fields([WORKED["fields"][edit] for edit in AFTER_BUTTON])
+        for _ in AFTER_BUTTON:
             keys("-M", "shift", "-k", "Tab", "-m", "shift")
         keys("-k", "Return")
 

@@ -90,6 +90,18 @@ class Window:
     def buttons(self):
         return [self.control(name) for name in self.tab_order if self.control(name).kind == "QPushButton"]
 
+    def edits_between_buttons(self):
+        """The edits in tab order, in the runs a button ends: [before the first button, between it
+        and the next, ..., after the last]; a run may be empty."""
+        runs = [[]]
+        for name in self.tab_order:
+            control = self.control(name)
+            if control.kind == "QPushButton":
+                runs.append([])
+            elif control.kind == "QLineEdit":
+                runs[-1].append(control)
+        return runs
+
     def captions_of(self, name):
         return [c for c in self.controls if c.kind == "QLabel" and c.buddy == name]
 
