@@ -53,48 +53,34 @@ keys() {
     done
 }
 
-# A case of the examples table: its field texts, Edit1 first, into the array named.
-example() {
-    local texts
-    texts=$(/usr/bin/python3 examples/examples.py "$1" "$2")
-    mapfile -t "$3" <<<"$texts"
+# Types a case of the examples table into its calculator from the control with the focus, then
+# presses the compute button (tools/fill-keys.py: round the window's tab order, so that the focus
+# reaches the button only once every field is filled).
+cost() {
+    local fill
+    fill=$(/usr/bin/python3 tools/fill-keys.py "$@")
+    mapfile -t fill <<<"$fill"
+    keys "${fill[@]}" Return
 }
-example shot worked shot_worked
-example shot longest shot_longest
-example bullet worked bullet_worked
-example bullet longest bullet_longest
 
 chooser=$(new_window)
 grab "$chooser" chooser
 
-# The chooser's focus is on its first button; the shot calculator opens with the focus in its
-# first field. Fields are visited backwards from there, so that the focus arrives on the compute
-# button only once every field is filled (else it would ask for the empty ones).
+# The chooser's focus is on its first button; each calculator opens with the focus in its first
+# field, and after a costing the focus stays on the compute button.
 keys Return
 shot=$(new_window "$chooser")
-e=("${shot_worked[@]}")
-keys "type:${e[0]}" Tab "type:${e[1]}" Tab "type:${e[2]}" shift+Tab shift+Tab \
-    shift+Tab shift+Tab "type:${e[7]}" shift+Tab "type:${e[6]}" shift+Tab "type:${e[5]}" shift+Tab "type:${e[4]}" \
-    shift+Tab "type:${e[3]}" shift+Tab Return
+cost shot worked Edit1
 grab "$shot" shot
-# From the compute button: every field reached by Tab has its text selected, and typing replaces
-# it. The case costs the longest text, over one gram of powder that costs nothing.
-e=("${shot_longest[@]}")
-keys Tab "type:${e[3]}" Tab "type:${e[4]}" Tab "type:${e[5]}" Tab "type:${e[6]}" Tab "type:${e[7]}" \
-    shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab "type:${e[2]}" shift+Tab "type:${e[1]}" \
-    shift+Tab "type:${e[0]}" Tab Tab Tab Return
+# The case costs the longest text, over one gram of powder that costs nothing.
+cost shot longest Button1
 grab "$shot" shot-longest
 keys Escape
 
 keys Tab Return
 bullet=$(new_window "$chooser" "$shot")
-e=("${bullet_worked[@]}")
-keys shift+Tab "type:${e[6]}" Tab "type:${e[0]}" Tab "type:${e[1]}" Tab "type:${e[2]}" Tab "type:${e[3]}" \
-    Tab "type:${e[4]}" Tab "type:${e[5]}" Tab Return
+cost bullet worked Edit1
 grab "$bullet" bullet
-# The bullet costs the longest text, over one gram of powder that costs nothing.
-e=("${bullet_longest[@]}")
-keys shift+Tab "type:${e[5]}" shift+Tab "type:${e[4]}" shift+Tab "type:${e[3]}" shift+Tab "type:${e[2]}" \
-    shift+Tab "type:${e[1]}" shift+Tab "type:${e[0]}" shift+Tab "type:${e[6]}" Tab Tab Tab Tab Tab Tab Tab Return
+cost bullet longest Button1
 grab "$bullet" bullet-longest
 echo "saved $shots/chooser.png $shots/shot.png $shots/bullet.png, $shots/shot-longest.png $shots/bullet-longest.png"
