@@ -217,11 +217,12 @@ inline void ShowAndActivate(QWidget* window)
 }
 
 // Every focus change the keys make, as the names of the widgets that got the focus.
-inline QStringList FocusPathByKeys(QWidget* start, Qt::Key key, Qt::KeyboardModifiers modifiers, int presses)
+inline QStringList FocusPathByKeys(
+    QWidget* start, Qt::Key key, Qt::KeyboardModifiers modifiers, qsizetype presses)
 {
     start->setFocus(Qt::OtherFocusReason);
     QStringList path;
-    for (int k = 0; k < presses; ++k) {
+    for (qsizetype k = 0; k < presses; ++k) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         path << QApplication::focusWidget()->objectName();
     }
