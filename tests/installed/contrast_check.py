@@ -14,8 +14,13 @@ import subprocess
 import sys
 from pathlib import Path
 
-sys.path.append(str(Path(__file__).resolve().parents[2] / "tools" / "web"))
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.append(str(ROOT / "tools" / "web"))
 from ui_definition import read_windows  # noqa: E402
+
+# WCAG 2's relative luminance and contrast ratio, as the page's checks measure them.
+sys.path.append(str(ROOT / "tests" / "web"))
+from contrast import luminance, ratio as contrast  # noqa: E402
 
 THRESHOLD = 4.5
 # A pixel belongs to the text where the screenshot departs from what lies behind by more than the
@@ -77,19 +82,6 @@ def read_pixels(image, box=None, offset=(0, 0)):
     width, height, raster = int(fields[1]), int(fields[2]), fields[4]
     return [[tuple(raster[(row * width + col) * 3:(row * width + col) * 3 + 3]) for col in range(width)]
             for row in range(height)]
-
-
-def luminance(rgb):
-    def linear(channel):
-        c = channel / 255
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    lighter, darker = sorted((luminance(a), luminance(b)), reverse=True)
-    return (lighter + 0.05) / (darker + 0.05)
 
 
 def most_common(rows):
