@@ -1,14 +1,17 @@
-# Shared by the checks under tests/installed/ and the screenshot scripts: the tree, the project's
-# version, and the private X server, D-Bus session and Wine prefix they run the program in.
+# Shared by the checks under tests/installed/ and the screenshot scripts: the tree, the chooser's
+# title, and the private X server, D-Bus session and Wine prefix they run the program in.
 #   source "$(dirname "$0")/lib.sh"     (or the path from another folder)
 velmor_source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # install_missing PACKAGE...: installs what is missing, with sudo when not root.
 install_missing() { "$velmor_source/tools/install-missing.sh" "$@"; }
 
-# The project's version (CMakeLists.txt's project()), and the chooser's title, which carries it.
-velmor_version() { sed -n 's/^project(velmor VERSION \([0-9.]*\).*$/\1/p' "$velmor_source/CMakeLists.txt"; }
-chooser_title() { echo "Вельмор v $(velmor_version)"; }
+# The chooser's title as its window's definition gives it (the build holds it to the version).
+chooser_title() {
+    install_missing python3
+    /usr/bin/python3 -c 'import sys; sys.path.append(sys.argv[1]); from ui_definition import read_windows
+print(read_windows()[0].title)' "$velmor_source/tools/web"
+}
 
 # The screen of every private X server here.
 x_screen="-screen 0 1280x800x24"
