@@ -1,10 +1,12 @@
 // The floor for velmor's start-up and openings: a plain Qt Widgets program of the same shape and
-// nothing else. A 400x369 window with its picture and one button, which opens a 578x438 dialog
-// holding eight edits, two buttons and a 600x600 picture, created and decoded at start-up as a
-// typical Qt program does. Whatever velmor costs beyond this, its own code costs.
+// nothing else. A window the chooser's size with its picture and one button, which opens a dialog the
+// shot calculator's size holding its edits, two buttons and a 600x600 picture, created and decoded at
+// start-up as a typical Qt program does. Whatever velmor costs beyond this, its own code costs.
 //
 // Usage: startup_floor [PICTURE [DIALOG_PICTURE]]
 //        (otherwise the paths come from VELMOR_FLOOR_PICTURE and VELMOR_FLOOR_DIALOG_PICTURE)
+#include "floor_shape.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -14,19 +16,20 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
 #include <cstdio>
 
 namespace {
 
-// Client areas and positions as velmor's windows have them, so both programs' windows meet the same
-// exposures on the screen; with no window manager this is also the X windows' geometry, which
-// startup_bench checks.
-constexpr QRect kMainGeometry(804, 202, 400, 369);
-constexpr QRect kDialogGeometry(92, 184, 578, 438);
-constexpr std::array<QRect, 8> kEditGeometries {QRect(368, 23, 57, 28), QRect(40, 120, 57, 28),
-    QRect(40, 200, 41, 28), QRect(24, 280, 57, 28), QRect(320, 328, 57, 28), QRect(504, 112, 57, 28),
-    QRect(496, 168, 57, 28), QRect(512, 232, 49, 28)};
+// Client areas and positions as velmor's windows have them (floor_shape.h, from their definitions),
+// so both programs' windows meet the same exposures on the screen; with no window manager this is
+// also the X windows' geometry, which startup_bench checks.
+
+QPushButton* MakeButton(const TFloorButton& button, QWidget* parent)
+{
+    auto* made = new QPushButton(button.text.toString(), parent);
+    made->setGeometry(button.geometry);
+    return made;
+}
 
 // Natural size from the top-left corner: the widget's clip cuts off what lies outside the window.
 void PaintPicture(QWidget* widget, const QPixmap& picture)
@@ -46,10 +49,8 @@ public:
         move(kDialogGeometry.topLeft());
         for (const QRect& geometry : kEditGeometries)
             (new QLineEdit(this))->setGeometry(geometry);
-        auto* clear = new QPushButton(QStringLiteral("Удалить всё"), this);
-        clear->setGeometry(16, 352, 153, 40);
-        auto* count = new QPushButton(QStringLiteral("Посчитать цену!"), this);
-        count->setGeometry(16, 400, 257, 33);
+        for (const TFloorButton& button : kDialogButtons)
+            MakeButton(button, this);
     }
 
 protected:
@@ -68,9 +69,7 @@ public:
         setWindowTitle(QStringLiteral("startup_floor"));
         setFixedSize(kMainGeometry.size());
         move(kMainGeometry.topLeft());
-        auto* open = new QPushButton(QStringLiteral("Дробовой/картечный патрон"), this);
-        open->setGeometry(8, 240, 217, 41);
-        connect(open, &QPushButton::clicked, &dialog, &QDialog::exec);
+        connect(MakeButton(kMainButton, this), &QPushButton::clicked, &dialog, &QDialog::exec);
     }
 
 protected:

@@ -9,17 +9,24 @@ import ctypes
 import os
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 from dataclasses import dataclass
+from pathlib import Path
 
 from Xlib import X
 from screen import MINIMUM_SIDE, differs_by_caret_at_most
 
+sys.path.append(str(Path(__file__).resolve().parents[2] / "tools" / "web"))
+from ui_definition import read_windows  # noqa: E402
+
+CHOOSER, SHOT, _ = read_windows()
 # The calculator a click opens: a window of this size is the dialog, whatever else the program maps.
-DIALOG_SIZE = (578, 438)
+DIALOG_SIZE = SHOT.size
 # The centres of the main window's buttons, in its own coordinates; the floor has the first only.
-BUTTON_CENTRES = ((116, 260), (104, 312))
+BUTTON_CENTRES = tuple((button.geometry.x + button.geometry.width // 2, button.geometry.y + button.geometry.height // 2)
+                       for button in CHOOSER.buttons())
 # How often the waits look at the child while nothing arrives from the X server.
 POLL_STEP_S = 0.005
 # How long a child gets to end after SIGTERM, and after SIGKILL, before the benchmark gives up on it.

@@ -22,12 +22,12 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from measure import BUTTON_CENTRES, Timings, measure_once  # noqa: E402 (after the line above)
+from measure import BUTTON_CENTRES, CHOOSER, Timings, measure_once  # noqa: E402 (after the line above)
 from screen import Screen  # noqa: E402
 
 RESOURCES = Path(__file__).resolve().parents[2] / "resources"
 # The main window's client area, which is the X window's size when no window manager adds a frame.
-EXPECTED_SIZE = (400, 369)
+EXPECTED_SIZE = CHOOSER.size
 TIME_FIGURES = (
     ("exec -> main window mapped", "map_ms"),
     ("exec -> main window's final pixels", "final_ms"),
