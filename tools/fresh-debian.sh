@@ -34,6 +34,9 @@ done
 "$source_dir/tools/install-missing.sh" debootstrap util-linux git
 
 root=${root:-$(mktemp -d /var/tmp/velmor-fresh.XXXXXX)}
+# A root directory as a Debian machine has it: mktemp's 700 would keep every other user out of the
+# whole tree, as the checks' throw-away users are.
+chmod 755 "$root"
 started=$EPOCHSECONDS
 elapsed() {
     local seconds=$((EPOCHSECONDS - started))
