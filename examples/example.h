@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <ostream>
 #include <string_view>
 
 namespace examples {
@@ -36,6 +37,12 @@ template <std::size_t EditCount> struct TExample {
         return fields.at(number - 1);
     }
 };
+
+// A case as test listings and failures print it: by its name.
+template <std::size_t EditCount> void PrintTo(const TExample<EditCount>& example, std::ostream* out)
+{
+    *out << example.name;
+}
 
 // The costing's inputs from a case's fields, each edit holding the input it holds in its window.
 // (examples.h says how many edits each window's cases have: TShotExample, TBulletExample.)

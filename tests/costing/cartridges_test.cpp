@@ -1,4 +1,5 @@
 #include "amount_testing.h"
+#include "calculators.h"
 #include "cartridge_inputs.h"
 #include "conversion_message.h"
 #include "costing.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -75,12 +77,28 @@ template <class Example> std::string ExampleName(const testing::TestParamInfo<Ex
 // The table's texts for such a case are those of a wider Amount; in double the sum lands elsewhere.
 constexpr bool kAmountIsDouble = BY_FORMAT(false, false, true);
 
-template <class Example>
-void ExpectCostsAsTheTableSays(const Example& example, const TVerdict& verdict, double total)
+// Costs a case as the table types it, and holds it to the table: its failure report, or its money
+// text and verdict; returns the verdict, or nothing for a failure.
+template <class Example, class Cost, class Input>
+std::optional<TVerdict> ExpectCostsAsTheTableSays(const Example& example,
+    void (*cost)(const Input&, char, Cost&), TVerdict (*verdictOf)(double), Input input)
 {
-    EXPECT_EQ(FormatRoubles(total, ','), example.result);
+    Cost stored;
+    if (!example.report.empty()) {
+        try {
+            cost(input, ',', stored);
+            ADD_FAILURE() << "no failure, expected: " << example.report;
+        } catch (const TFailure& failure) {
+            EXPECT_EQ(calculators::FailureReportText(failure.message()), example.report);
+        }
+        return std::nullopt;
+    }
+    cost(input, ',', stored);
+    const TVerdict verdict = verdictOf(stored.total);
+    EXPECT_EQ(FormatRoubles(stored.total, ','), example.result);
     EXPECT_EQ(verdict.text, example.verdict);
     EXPECT_EQ(verdict.colour, example.colour);
+    return verdict;
 }
 
 class ShotExample : public testing::TestWithParam<examples::TShotExample> { };
@@ -90,16 +108,11 @@ TEST_P(ShotExample, CostsAsTheTableSays)
     const examples::TShotExample& example = GetParam();
     if (kAmountIsDouble && example.widerThanDouble)
         GTEST_SKIP() << "its texts are those of an Amount wider than double";
-    TShotCartridgeCost stored;
-    const auto calculate = [&] { CostShotCartridge(examples::ShotCartridgeInput(example), ',', stored); };
-    if (!example.report.empty()) {
-        EXPECT_THROW(calculate(), TFailure);
-        return;
+    const std::optional<TVerdict> verdict = ExpectCostsAsTheTableSays(
+        example, CostShotCartridge, ShotCartridgeVerdict, examples::ShotCartridgeInput(example));
+    if (verdict) {
+        EXPECT_EQ(verdict->warning, !example.warning.empty());
     }
-    calculate();
-    const TVerdict verdict = ShotCartridgeVerdict(stored.total);
-    ExpectCostsAsTheTableSays(example, verdict, stored.total);
-    EXPECT_EQ(verdict.warning, !example.warning.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,14 +125,8 @@ TEST_P(BulletExample, CostsAsTheTableSays)
     const examples::TBulletExample& example = GetParam();
     if (kAmountIsDouble && example.widerThanDouble)
         GTEST_SKIP() << "its texts are those of an Amount wider than double";
-    TBulletCartridgeCost stored;
-    const auto calculate = [&] { CostBulletCartridge(examples::BulletCartridgeInput(example), ',', stored); };
-    if (!example.report.empty()) {
-        EXPECT_THROW(calculate(), TFailure);
-        return;
-    }
-    calculate();
-    ExpectCostsAsTheTableSays(example, BulletCartridgeVerdict(stored.total), stored.total);
+    ExpectCostsAsTheTableSays(
+        example, CostBulletCartridge, BulletCartridgeVerdict, examples::BulletCartridgeInput(example));
 }
 
 INSTANTIATE_TEST_SUITE_P(
