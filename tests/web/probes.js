@@ -262,6 +262,7 @@ async function loadedWhole() {
             problems.push(`background ${url} not loaded`);
         }
     }
+    if (!(await facesAskedFor())) problems.push("the page never marked its first paint");
     // Not document.fonts.ready, which Firefox ESR has been seen to leave unsettled.
     const faces = [...document.fonts];
     for (const face of faces) {
@@ -351,6 +352,18 @@ async function until(name, args, timeoutMs) {
         if (performance.now() > deadline) return null;
         await new Promise((resolve) => setTimeout(resolve, 20));
     }
+}
+
+// The faces join the page's font stacks once its first frame is on the screen, and are asked for
+// when the frame after that is laid out; false if that first paint is not marked within 20 s.
+async function facesAskedFor() {
+    const deadline = performance.now() + 20000;
+    while (!document.documentElement.classList.contains("painted")) {
+        if (performance.now() > deadline) return false;
+        await nextFrames();
+    }
+    await nextFrames();
+    return true;
 }
 
 function nextFrames() {
