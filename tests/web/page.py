@@ -163,7 +163,9 @@ class Page:
         return self.state(calculator)
 
     def close_box(self):
-        """Enter on the box's OK button, which has the focus."""
+        """Enter on the box's OK button, which has the focus; returns once the page has handled the
+        closing, the focus given back."""
         expect(self.box()["okFocused"], f"OK has not the focus in the message box (the focus is on {self.active()})")
+        self.probe("watchBoxClosing")
         self.session.press("Enter")
-        self.wait_in_page("the message box closing", "boxOpen", False)
+        self.wait_in_page("the message box closing", "boxClosingHandled")

@@ -40,6 +40,24 @@ function messageBox() {
     };
 }
 
+// The page gives the focus back from a box at its close event, a task after the box closes, and
+// what is done in between may have its focus taken. A listener added now runs after the page's.
+function watchBoxClosing() {
+    window.__velmorBoxClosingHandled = false;
+    byId("MessageBox").addEventListener(
+        "close",
+        () => {
+            window.__velmorBoxClosingHandled = true;
+        },
+        { once: true },
+    );
+    return true;
+}
+
+function boxClosingHandled() {
+    return window.__velmorBoxClosingHandled === true;
+}
+
 // A window's state: whether it is open, where the focus is, its lines' texts and colours, its
 // edits' texts, and the message box.
 function windowState(form, lines, edits) {
