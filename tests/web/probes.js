@@ -372,14 +372,15 @@ async function until(name, args, timeoutMs) {
     }
 }
 
+function painted() {
+    return document.documentElement.classList.contains("painted");
+}
+
 // The faces join the page's font stacks once its first frame is on the screen, and are asked for
-// when the frame after that is laid out; false if that first paint is not marked within 20 s.
+// when the frame after that is laid out; false if that first paint is not marked within 20 s (the
+// checks' own wait for a step).
 async function facesAskedFor() {
-    const deadline = performance.now() + 20000;
-    while (!document.documentElement.classList.contains("painted")) {
-        if (performance.now() > deadline) return false;
-        await nextFrames();
-    }
+    if (!(await until("painted", [], 20000))) return false;
     await nextFrames();
     return true;
 }
