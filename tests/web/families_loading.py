@@ -214,11 +214,17 @@ for (const name of arguments[0]) {
 return digests;
 """
 
+# Whether the new deployment's worker is the one in charge, and what the page sees of the workers.
 TAKEN_OVER = """
 const registration = await navigator.serviceWorker.getRegistration();
 const names = await caches.keys();
-return names.some((name) => name.endsWith("-next")) && Boolean(registration) && !registration.installing
+const taken = names.some((name) => name.endsWith("-next")) && Boolean(registration) && !registration.installing
     && !registration.waiting && registration.active?.state === "activated";
+const state = (worker) => worker ? worker.state : "none";
+return { taken, seen: registration
+    ? `installing ${state(registration.installing)}, waiting ${state(registration.waiting)}, `
+      + `active ${state(registration.active)}; caches: ${names.join(", ") || "none"}`
+    : "no registration" };
 """
 
 
@@ -243,6 +249,18 @@ def open_second_tab(page):
     return close
 
 
+def wait_taken_over(page, server):
+    """Waits for the new deployment's worker to take the pages over; if it does not, says how far
+    it got, and what the new server was asked for."""
+    # The new worker fetches the whole site as it installs: slow on a machine busy compiling.
+    try:
+        page.wait_for("the new deployment's worker taking the pages over", lambda: page.script(TAKEN_OVER)["taken"], 180)
+    except Failure as failure:
+        seen = page.script(TAKEN_OVER)["seen"]
+        asked = ", ".join(server.requests) or "nothing"
+        raise Failure(f"{failure}; the page saw {seen}; the new server was asked for {asked}") from None
+
+
 def check_across_deployment(page, server_gone):
     """A tab left on the chooser while the site is deployed anew with renamed files (sent with
     REVALIDATE), and the site opened in a second tab, whose new worker takes the pages over: back
@@ -260,9 +278,10 @@ def check_across_deployment(page, server_gone):
         old = None
         page, new = serve(page, renamed, port=port, cache_control=REVALIDATE)
         close_second_tab = open_second_tab(page)
-        # The new worker fetches the whole site as it installs: slow on a machine busy compiling.
-        page.wait_for("the new deployment's worker taking the pages over", lambda: page.script(TAKEN_OVER), 180)
-        close_second_tab()
+        try:
+            wait_taken_over(page, new)
+        finally:
+            close_second_tab()
         if not page.script("return document.hasFocus();"):
             page.session.reactivate()
         if server_gone:
