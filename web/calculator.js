@@ -4,6 +4,7 @@ import { announce, announceWithin } from "./announcer.js";
 import { decimalSymbol } from "./decimal-symbol.js";
 import { showFailure, showInformation } from "./message-box.js";
 import { followLayout } from "./narrow-layout.js";
+import { picturesAndFaces } from "./pictures-and-faces.js";
 import { ActionKind, loadModule, moduleLoaded } from "./velmor-module.js";
 
 const calculators = new Map(); // dialog id -> Promise of its Calculator
@@ -147,17 +148,11 @@ class Calculator {
         if (arrived) this.handle("Button1Enter");
     }
 
-    // FormCreate, run before the window first shows, which waits for its pictures and faces too:
-    // the window appears whole, as on the desktop, in either layout, whichever the screen turns
-    // it to. The pictures are lazy until then, so that the chooser does not wait for them.
+    // FormCreate, run before the window first shows, which waits for its pictures and faces too,
+    // for either layout, whichever the screen turns it to.
     async create() {
         await this.carryOut(this.module.open(this.number));
-        const pictures = [...this.dialog.querySelectorAll("img")];
-        for (const picture of pictures) picture.loading = "eager";
-        await Promise.allSettled([
-            ...pictures.map((picture) => picture.decode()),
-            ...[...document.fonts].map((face) => face.load()),
-        ]);
+        await picturesAndFaces([...this.dialog.querySelectorAll("img")]);
     }
 
     async show() {

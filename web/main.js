@@ -4,6 +4,7 @@ import { openCalculator } from "./calculator.js";
 import { startChooser } from "./chooser.js";
 import { startMessageBox } from "./message-box.js";
 import { answerForOfflineCopy, keepOfflineCopy } from "./offline.js";
+import { picturesAndFaces } from "./pictures-and-faces.js";
 import { loadModule } from "./velmor-module.js";
 
 // tapped: the id of the chooser button tapped before this module was there, if one was.
@@ -33,14 +34,7 @@ function prepareCalculators() {
     // A failure to load shows when a calculator is opened, which asks again.
     prepared ??= loadModule()
         .catch(() => {})
-        .then(() => {
-            const pictures = [...document.querySelectorAll("dialog .picture")];
-            for (const picture of pictures) picture.loading = "eager";
-            return Promise.allSettled([
-                ...[...document.fonts].map((face) => face.load()),
-                ...pictures.map((picture) => picture.decode()),
-            ]);
-        })
+        .then(() => picturesAndFaces([...document.querySelectorAll("dialog .picture")]))
         .then(keepOfflineCopy);
 }
 

@@ -170,6 +170,28 @@ UNAVAILABLE_MODULE = Family("module unavailable", check_unavailable,
                             places=DESKTOP_RU)
 
 
+def check_stalled_picture(page, picture):
+    """A first visit on which one of the shot calculator's pictures stops arriving midway, as on a
+    weak signal: the calculator still opens, without that picture, and costs the worked example."""
+    page, server = serve(page, stalled={picture})
+    try:
+        page.fresh()
+        open_and_cost(page, SHOT_WORKED, STALLED_OPENING_S)
+        shot = shot_path(page, "stalled-picture")
+        if shot:
+            page.session.screenshot().save(shot)
+        expect(not page.script("return [...document.images].find((image) => image.src.endsWith(arguments[0])).complete;",
+                               picture), f"{picture} arrived whole: the transfer did not stall")
+    finally:
+        server.stop()
+
+
+# The longest a calculator's first opening may wait for its pictures, with some seconds to spare.
+STALLED_OPENING_S = 20
+
+STALLED_PICTURE = Family("stalled picture", check_stalled_picture, [("shot.svg", "shot.svg")], places=DESKTOP_RU)
+
+
 # The next deployment, as a build with content-named files makes it: the module's loader and the
 # shot calculator's picture under new names, which the old version's pages name by the old.
 RENAMED = {"velmor.mjs": "velmor-next.mjs", "shot.svg": "shot-next.svg"}
@@ -308,4 +330,4 @@ def check_across_deployment(page, server_gone):
 ACROSS_DEPLOYMENT = Family("tab across a deployment", check_across_deployment,
                            [("server up", False), ("server gone", True)], places=DESKTOP_RU)
 
-LOADING = [SLOW, UNAVAILABLE_MODULE, ACROSS_DEPLOYMENT]
+LOADING = [SLOW, UNAVAILABLE_MODULE, STALLED_PICTURE, ACROSS_DEPLOYMENT]

@@ -58,8 +58,10 @@ class Link:
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
-    def __init__(self, *args, cache_control, requests, link, refused, gzipped, **kwargs):
+    def __init__(self, *args, cache_control, requests, link, refused, stalled, stopping, gzipped, **kwargs):
         self.cache_control = cache_control
+        self.stalled = stalled
+        self.stopping = stopping
         self.gzipped = gzipped
         self.requests = requests
         self.link = link
@@ -95,6 +97,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return io.BytesIO(body)
 
     def copyfile(self, source, outputfile):
+        if self.path.split("?")[0].lstrip("/") in self.stalled:
+            # The headers and a first piece, then nothing more, as a transfer stalled on a weak
+            # signal: the file never completes while the server lives.
+            outputfile.write(source.read(CHUNK))
+            outputfile.flush()
+            self.stopping.wait()
+            return
         if self.link is None:
             return super().copyfile(source, outputfile)
         try:
@@ -111,15 +120,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 class StaticServer:
     """Serves root on 127.0.0.1:port (0: a free one) until stop(); requests lists the paths asked
-    for, in order; refused, the paths (as "velmor.mjs") answered 503 for now."""
+    for, in order; refused, the paths (as "velmor.mjs") answered 503 for now; stalled, the paths
+    whose transfer stops after its first piece."""
 
-    def __init__(self, root, port=0, hostile=False, cache_control=None, rate=None, refused=(), gzipped=False):
+    def __init__(self, root, port=0, hostile=False, cache_control=None, rate=None, refused=(), stalled=(),
+                 gzipped=False):
         self.requests = []
         self.refused = set(refused)
+        self.stopping = threading.Event()
         if hostile:
             cache_control = f"max-age={A_YEAR}"
         handler = functools.partial(Handler, directory=str(root), cache_control=cache_control, requests=self.requests,
-                                    link=Link(rate) if rate else None, refused=self.refused, gzipped=gzipped)
+                                    link=Link(rate) if rate else None, refused=self.refused, stalled=set(stalled),
+                                    stopping=self.stopping, gzipped=gzipped)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
@@ -129,6 +142,7 @@ class StaticServer:
 
     def stop(self):
         """The server gone: nothing listens on the port any more."""
+        self.stopping.set()
         self.httpd.shutdown()
         self.httpd.server_close()
         self.thread.join()
