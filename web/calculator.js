@@ -9,6 +9,10 @@ import { ActionKind, loadModule, moduleLoaded } from "./velmor-module.js";
 
 const calculators = new Map(); // dialog id -> Promise of its Calculator
 const made = new Set(); // the dialog ids whose calculator is ready
+// A first opening waits this long at most for its pictures, under the busy state: long enough for
+// a slow link (at 12 KB/s they come some 10 s after the module); past it the window shows, and a
+// stalled picture fills in if it ever comes.
+const picturesWaitMs = 15000;
 
 // What the user is told when the module cannot be had (in index.html, which says it too when the
 // page's own scripts cannot be had): the browser's own words are English and technical. Opening
@@ -152,7 +156,7 @@ class Calculator {
     // for either layout, whichever the screen turns it to.
     async create() {
         await this.carryOut(this.module.open(this.number));
-        await picturesAndFaces([...this.dialog.querySelectorAll("img")]);
+        await picturesAndFaces([...this.dialog.querySelectorAll("img")], picturesWaitMs);
     }
 
     async show() {

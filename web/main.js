@@ -23,6 +23,8 @@ export function start(tapped) {
 }
 
 let prepared = null;
+// On a slow link the calculators' pictures may take a while; on a stalled one, for ever.
+const offlineCopyWaitMs = 30000;
 
 // The module and the calculators' faces and pictures, fetched and compiled while the chooser is
 // idle after it has shown itself, or as soon as the user reaches for a chooser button (a pointer
@@ -34,7 +36,7 @@ function prepareCalculators() {
     // A failure to load shows when a calculator is opened, which asks again.
     prepared ??= loadModule()
         .catch(() => {})
-        .then(() => picturesAndFaces([...document.querySelectorAll("dialog .picture")]))
+        .then(() => picturesAndFaces([...document.querySelectorAll("dialog .picture")], offlineCopyWaitMs))
         .then(keepOfflineCopy);
 }
 

@@ -129,6 +129,10 @@ def check_slow_link(page, costing):
         waited = seen["busy"] - seen["clicked"]
         expect(waited <= ANSWER_MS, f"the busy state came {waited:.0f} ms after the tap, more than {ANSWER_MS} ms")
         expect_equal(page.script(BUSY_NOW), 0, "busy elements left when the calculator opened")
+        missing = page.script("return [...document.getElementById(arguments[0]).querySelectorAll('img')]"
+                              ".filter((image) => !image.complete).map((image) => image.src.split('/').pop());",
+                              costing.calculator.form)
+        expect(not missing, f"the calculator opened before its pictures had come: {', '.join(missing)}")
         page.session.press("Escape")
         page.wait_in_page("Escape closing the calculator", "dialogOpen", costing.calculator.form, False)
         open_and_cost(page, costing, LOADING_WAIT_S)
@@ -187,7 +191,7 @@ def check_stalled_picture(page, picture):
 
 
 # The longest a calculator's first opening may wait for its pictures, with some seconds to spare.
-STALLED_OPENING_S = 20
+STALLED_OPENING_S = 35
 
 STALLED_PICTURE = Family("stalled picture", check_stalled_picture, [("shot.svg", "shot.svg")], places=DESKTOP_RU)
 
