@@ -3,6 +3,7 @@
 import { announce, announceWithin } from "./announcer.js";
 import { decimalSymbol } from "./decimal-symbol.js";
 import { showFailure, showInformation } from "./message-box.js";
+import { closeLettingGo, closeLettingGoOnEscape, leaveFocus } from "./modal-focus.js";
 import { followLayout } from "./narrow-layout.js";
 import { picturesAndFaces } from "./pictures-and-faces.js";
 import { ActionKind, loadModule, moduleLoaded } from "./velmor-module.js";
@@ -134,7 +135,8 @@ class Calculator {
         });
         this.button1.addEventListener("click", () => this.handle("Button1Click"));
         this.control("Button2").addEventListener("click", () => this.handle("Button2Click"));
-        this.control("close").addEventListener("click", () => this.dialog.close());
+        this.control("close").addEventListener("click", () => closeLettingGo(this.dialog));
+        closeLettingGoOnEscape(this.dialog);
         // The browser gives the focus back to what had it when the window opened, which is
         // nothing (leaveFocus): the page gives it back to the opener, as the window closes rather
         // than at the close event a task later, so that nothing meets the focus in a closed window.
@@ -242,19 +244,6 @@ function fitToRoom(line) {
         size = Math.max(size - 1, smallestFittedPx);
         line.style.fontSize = `${size}px`;
     }
-}
-
-// A modal dialog takes the rest of the page out of the accessibility tree. Were the focus in that
-// rest, Orca (with Firefox) would put it silently where the page's caret is, in the dialog, and
-// hear no arrival there: neither the window's title nor its field, and no switch to focus mode,
-// so that the digits typed next would be taken as browse-mode navigation keys. The page lets go
-// of the focus first, and opens the window once a screen reader has followed it to the page:
-// then the window's title and field are heard together, as on the desktop.
-const settleMs = 100;
-
-async function leaveFocus() {
-    document.activeElement?.blur();
-    await new Promise((resolve) => setTimeout(resolve, settleMs));
 }
 
 // The colours the page draws in place of designed ones its backgrounds make too faint to read (the

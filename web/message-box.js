@@ -1,6 +1,7 @@
 // The application's two boxes, one <dialog> for both: the information box without an icon and
 // the failure report with the stop sign, captioned with the application title, OK focused. Like
 // the desktop's, a box holds up the handler that showed it until it is closed.
+import { closeLettingGo, closeLettingGoOnEscape } from "./modal-focus.js";
 
 const box = () => document.getElementById("MessageBox");
 
@@ -34,5 +35,6 @@ function show(text, failure) {
 }
 
 export function startMessageBox() {
-    document.getElementById("MessageBox-OK").addEventListener("click", () => box().close());
+    document.getElementById("MessageBox-OK").addEventListener("click", () => closeLettingGo(box()));
+    closeLettingGoOnEscape(box());
 }

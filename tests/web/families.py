@@ -128,6 +128,7 @@ def check_empty_field_message(page, calculator):
     """Tab onto the compute button with a field empty: the message, once; not again when the box
     gives the focus back, nor when the browser's window is left and reactivated."""
     page.fresh()
+    page.watch_closing_focus()
     page.open_window(calculator)
     order = calculator.window.tab_order
     page.fill(calculator, {edit: calculator.worked[edit] for edit in order[: order.index("Button1")]})
@@ -150,6 +151,7 @@ def check_empty_field_message(page, calculator):
                   lambda: page.probe("windowFocusEvents") == ["blur", "focus"])
     page.stays("the message came back when the window was reactivated", lambda: not page.box()["open"])
     expect_equal(page.active(), button, "focus after the window was reactivated")
+    page.expect_focus_let_go_before_closing()
 
 
 EMPTY_FIELD = Family(
@@ -169,6 +171,7 @@ def check_failure_report(page, row):
     verdict stay as they were; the box gives the focus back to the button and stays closed."""
     calculator = row.costing.calculator
     before = cost(page, row.costing)
+    page.watch_closing_focus()
     bad = row.text if page.separator == "," else row.text.replace(".", ",")
     page.type_into(calculator, row.edit, bad)
     state = page.compute(calculator)
@@ -184,6 +187,7 @@ def check_failure_report(page, row):
     page.close_box()
     expect_equal(page.active(), calculator.id("Button1"), "focus after the error box closed")
     page.stays("a box came back after the error box", lambda: not page.box()["open"])
+    page.expect_focus_let_go_before_closing()
 
 
 FAILURE = Family(
@@ -238,6 +242,7 @@ def check_closing_keeps(page, costing):
     warning); a reload starts afresh."""
     calculator = costing.calculator
     page.fresh()
+    page.watch_closing_focus()
     first = page.open_window(calculator)
     page.fill(calculator, costing.values)
     computed = page.compute(calculator)
@@ -256,6 +261,7 @@ def check_closing_keeps(page, costing):
         expect_equal(cleared["texts"][line], computed["texts"][line], f"{line} after the clear button")
     if calculator.warning:
         expect_equal(cleared["texts"][calculator.warning], "", "warning after the clear button")
+    page.expect_focus_let_go_before_closing()
     page.reload()
     afresh = page.open_window(calculator)
     for part in ("texts", "edits"):

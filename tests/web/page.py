@@ -162,6 +162,16 @@ class Page:
         self.wait_in_page(f"{calculator.form}'s outcome of Space on the compute button", "computed")
         return self.state(calculator)
 
+    def watch_closing_focus(self):
+        """From now on, until expect_focus_let_go_before_closing(), each dialog's closing is
+        watched for the focus being in it, as it leaves the accessibility tree."""
+        self.probe("watchClosingFocus")
+
+    def expect_focus_let_go_before_closing(self):
+        faults = self.probe("closingFocusFaults")
+        expect(faults is not None, "the page was loaded anew since watch_closing_focus()")
+        expect(not faults, "; ".join(faults or []))
+
     def close_box(self):
         """Enter on the box's OK button, which has the focus; returns once the page has handled the
         closing, the focus given back."""

@@ -58,6 +58,37 @@ function boxClosingHandled() {
     return window.__velmorBoxClosingHandled === true;
 }
 
+// Whether each dialog closes with the focus out of it: a dialog that closes takes itself out of the
+// accessibility tree, and a screen reader whose focus was in it (Orca, with Firefox) puts it
+// silently elsewhere, and may then hear nothing where the page puts the focus next. The dialogs'
+// close() is watched as the page calls it, and Escape's closing once the page has had its say.
+function watchClosingFocus() {
+    const faults = (window.__velmorClosingFaults = []);
+    const where = () => document.activeElement.id || document.activeElement.tagName;
+    const { close } = HTMLDialogElement.prototype;
+    HTMLDialogElement.prototype.close = function (...args) {
+        if (this.open && this.contains(document.activeElement)) {
+            faults.push(`${this.id} closed with the focus on ${where()}, in it`);
+        }
+        return close.apply(this, args);
+    };
+    for (const dialog of document.querySelectorAll("dialog")) {
+        dialog.addEventListener("cancel", (event) => {
+            const inside = dialog.contains(document.activeElement) && where();
+            // A task later, when every listener has run.
+            setTimeout(() => {
+                if (inside && !event.defaultPrevented)
+                    faults.push(`Escape closed ${dialog.id} with the focus on ${inside}, in it`);
+            });
+        });
+    }
+    return true;
+}
+
+function closingFocusFaults() {
+    return window.__velmorClosingFaults ?? null;
+}
+
 // A window's state: whether it is open, where the focus is, its lines' texts and colours, its
 // edits' texts, and the message box.
 function windowState(form, lines, edits) {
