@@ -240,17 +240,25 @@ for (const name of arguments[0]) {
 return digests;
 """
 
-# Whether the new deployment's worker is the one in charge, and what the page sees of the workers.
-TAKEN_OVER = """
+# Whether the new deployment's worker has installed, and what the page sees of the workers. WebKitGTK
+# has been seen to leave the new worker's state "installing" in the second tab's view after it had
+# become the active one: the state is not asked for.
+INSTALLED = """
 const registration = await navigator.serviceWorker.getRegistration();
 const names = await caches.keys();
-const taken = names.some((name) => name.endsWith("-next")) && Boolean(registration) && !registration.installing
-    && !registration.waiting && registration.active?.state === "activated";
+const installed = names.some((name) => name.endsWith("-next")) && Boolean(registration?.active)
+    && !registration.installing && !registration.waiting;
 const state = (worker) => worker ? worker.state : "none";
-return { taken, seen: registration
+return { installed, seen: registration
     ? `installing ${state(registration.installing)}, waiting ${state(registration.waiting)}, `
       + `active ${state(registration.active)}; caches: ${names.join(", ") || "none"}`
     : "no registration" };
+"""
+
+# The old tab's record of a worker taking it over, from before the deployment.
+WATCH_TAKEOVER = """
+window.__velmorTakenOver = false;
+navigator.serviceWorker.addEventListener("controllerchange", () => { window.__velmorTakenOver = true; });
 """
 
 
@@ -275,14 +283,15 @@ def open_second_tab(page):
     return close
 
 
-def wait_taken_over(page, server):
-    """Waits for the new deployment's worker to take the pages over; if it does not, says how far
-    it got, and what the new server was asked for."""
+def wait_installed(page, server):
+    """Waits in the second tab for the new deployment's worker to have installed; if it does not,
+    says how far it got, and what the new server was asked for."""
     # The new worker fetches the whole site as it installs: slow on a machine busy compiling.
     try:
-        page.wait_for("the new deployment's worker taking the pages over", lambda: page.script(TAKEN_OVER)["taken"], 180)
+        page.wait_for("the new deployment's worker installing and becoming the active one",
+                      lambda: page.script(INSTALLED)["installed"], 180)
     except Failure as failure:
-        seen = page.script(TAKEN_OVER)["seen"]
+        seen = page.script(INSTALLED)["seen"]
         asked = ", ".join(server.requests) or "nothing"
         raise Failure(f"{failure}; the page saw {seen}; the new server was asked for {asked}") from None
 
@@ -303,11 +312,14 @@ def check_across_deployment(page, server_gone):
         old.stop()
         old = None
         page, new = serve(page, renamed, port=port, cache_control=REVALIDATE)
+        page.script(WATCH_TAKEOVER)
         close_second_tab = open_second_tab(page)
         try:
-            wait_taken_over(page, new)
+            wait_installed(page, new)
         finally:
             close_second_tab()
+        page.wait_for("the new deployment's worker taking the old tab over",
+                      lambda: page.script("return window.__velmorTakenOver;"))
         if not page.script("return document.hasFocus();"):
             page.session.reactivate()
         if server_gone:
