@@ -129,9 +129,7 @@ def check_slow_link(page, costing):
         waited = seen["busy"] - seen["clicked"]
         expect(waited <= ANSWER_MS, f"the busy state came {waited:.0f} ms after the tap, more than {ANSWER_MS} ms")
         expect_equal(page.script(BUSY_NOW), 0, "busy elements left when the calculator opened")
-        missing = page.script("return [...document.getElementById(arguments[0]).querySelectorAll('img')]"
-                              ".filter((image) => !image.complete).map((image) => image.src.split('/').pop());",
-                              costing.calculator.form)
+        missing = page.probe("picturesNotArrived", costing.calculator.form)
         expect(not missing, f"the calculator opened before its pictures had come: {', '.join(missing)}")
         page.session.press("Escape")
         page.wait_in_page("Escape closing the calculator", "dialogOpen", costing.calculator.form, False)
@@ -184,8 +182,8 @@ def check_stalled_picture(page, picture):
         shot = shot_path(page, "stalled-picture")
         if shot:
             page.session.screenshot().save(shot)
-        expect(not page.script("return [...document.images].find((image) => image.src.endsWith(arguments[0])).complete;",
-                               picture), f"{picture} arrived whole: the transfer did not stall")
+        expect(picture in page.probe("picturesNotArrived", SHOT_WORKED.calculator.form),
+               f"{picture} arrived whole: the transfer did not stall")
     finally:
         server.stop()
 

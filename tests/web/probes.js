@@ -89,6 +89,13 @@ function closingFocusFaults() {
     return window.__velmorClosingFaults ?? null;
 }
 
+// The file names of the pictures in an element that have not arrived whole.
+function picturesNotArrived(id) {
+    return [...byId(id).querySelectorAll("img")]
+        .filter((image) => !image.complete)
+        .map((image) => image.src.split("/").pop());
+}
+
 // A window's state: whether it is open, where the focus is, its lines' texts and colours, its
 // edits' texts, and the message box.
 function windowState(form, lines, edits) {

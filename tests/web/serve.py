@@ -73,8 +73,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Cache-Control", self.cache_control)
         super().end_headers()
 
+    def file_asked(self):
+        """The site's file the request names, as "velmor.mjs"."""
+        return self.path.split("?")[0].lstrip("/")
+
     def send_head(self):
-        if self.path.split("?")[0].lstrip("/") in self.refused:
+        if self.file_asked() in self.refused:
             self.send_error(503)
             return None
         return self.gzipped_head() or super().send_head()
@@ -97,7 +101,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return io.BytesIO(body)
 
     def copyfile(self, source, outputfile):
-        if self.path.split("?")[0].lstrip("/") in self.stalled:
+        if self.file_asked() in self.stalled:
             # The headers and a first piece, then nothing more, as a transfer stalled on a weak
             # signal: the file never completes while the server lives.
             outputfile.write(source.read(CHUNK))
