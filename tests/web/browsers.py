@@ -12,7 +12,9 @@ import io
 import json
 import os
 import select
+import shutil
 import subprocess
+import tempfile
 import threading
 from dataclasses import dataclass
 from pathlib import Path
@@ -96,6 +98,10 @@ class Session:
     def page_requests(self):
         """What the page itself asked for since the last call, as the driver saw it."""
         return []
+
+    def content_crashed(self):
+        """Whether the browser's content process died since the last call (WebKitGTK's tells)."""
+        return False
 
     def outside_requests(self, origins):
         """Every address outside the given origins that the page or its service worker asked for
@@ -192,6 +198,18 @@ class ChromiumSession(SeleniumSession):
 
 class WebKitSession(SeleniumSession):
     engine = "webkit"
+
+    def __init__(self, language, screen, driver, proxy, log):
+        super().__init__(language, screen, driver, proxy)
+        self.log = log
+        self.crashes_seen = 0
+
+    def content_crashed(self):
+        """MiniBrowser, under the driver whose log this is, writes a line for each web process that
+        dies (and starts another)."""
+        crashes = self.log.read_text(errors="replace").count("WebProcess CRASHED")
+        crashed, self.crashes_seen = crashes > self.crashes_seen, crashes
+        return crashed
 
     def outside_requests(self, origins):
         """Everything MiniBrowser sent to its proxy: in automation it asks for nothing of its own,
@@ -372,6 +390,8 @@ class WebKitLauncher:
     def __init__(self, proxy):
         self.servers = {}
         self.proxy = proxy
+        self.logs = Path(tempfile.mkdtemp(prefix="velmor-webkit-"))
+        self.sessions = 0
 
     def start(self, language, screen):
         if screen not in self.servers:
@@ -383,19 +403,23 @@ class WebKitLauncher:
         saved = {name: os.environ.get(name) for name in ("DISPLAY", "GDK_SCALE", "LANG", "LC_ALL", "LANGUAGE")}
         os.environ.update(DISPLAY=self.servers[screen].display, GDK_SCALE=str(screen.scale),
                           LANG=LOCALES[language], LC_ALL=LOCALES[language], LANGUAGE=language)
+        self.sessions += 1
+        log = self.logs / f"session-{self.sessions}.log"
         try:
-            driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+            driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options,
+                                         service_log_path=str(log))
         finally:
             for name, value in saved.items():
                 if value is None:
                     os.environ.pop(name, None)
                 else:
                     os.environ[name] = value
-        return WebKitSession(language, screen, driver, self.proxy)
+        return WebKitSession(language, screen, driver, self.proxy, log)
 
     def stop(self):
         for server in self.servers.values():
             server.stop()
+        shutil.rmtree(self.logs, ignore_errors=True)
 
 
 class Engine:
@@ -422,6 +446,9 @@ class Engine:
         else:
             self.current = self.webkit.start(language, screen)
         return self.current
+
+    def content_crashed(self):
+        return bool(self.current) and self.current.content_crashed()
 
     def close_session(self):
         if self.current:

@@ -89,6 +89,7 @@ class Outcome:
     passed: bool
     detail: str
     seconds: float
+    crash: str = ""
 
 
 def selected_cases(selection, engine, screen, language):
@@ -108,18 +109,35 @@ def described(error):
 
 
 def run_case(engine, language, screen, url, context, family, row):
-    """(passed, detail, page); a driver's or the browser's error ends the case, and the browser
-    with it, so that the next case starts with one in a known state."""
+    """(passed, detail, page, what a crash did); a driver's or the browser's error ends the case,
+    and the browser with it, so that the next case starts with one in a known state. A case that
+    failed while the browser's content process died runs once more in a new browser, and the
+    report says so: a page that brings the crash about again still fails."""
+    passed, first, page, crashed = attempt_case(engine, language, screen, url, context, family, row)
+    if not crashed:
+        return passed, first, page, ""
+    engine.close_session()
+    passed, detail, page, again = attempt_case(engine, language, screen, url, context, family, row)
+    crash = (f"the browser's content process died during the case, which failed with «{first}»; "
+             f"run again in a new browser, it {'passed' if passed else 'failed'}{', and it died again' if again else ''}")
+    return passed, detail, page, crash
+
+
+def attempt_case(engine, language, screen, url, context, family, row):
+    """(passed, detail, page, whether the browser's content process died meanwhile)"""
     page = None
     try:
-        page = Page(engine.session(language, screen), url, context)
+        session = engine.session(language, screen)
+        session.content_crashed()
+        page = Page(session, url, context)
         family.check(page, row)
-        return True, "", page
+        return True, "", page, False
     except Failure as failure:
-        return False, str(failure), page
+        return False, str(failure), page, engine.content_crashed()
     except Exception as error:
+        crashed = engine.content_crashed()
         engine.close_session()
-        return False, described(error), None
+        return False, described(error), None, crashed
 
 
 def run_engine(name, selection, context, progress):
@@ -131,9 +149,11 @@ def run_engine(name, selection, context, progress):
             for screen in [screen for screen in SCREENS if screen.name in selection.screens]:
                 for family, row_name, row in selected_cases(selection, name, screen.name, language):
                     started = time.monotonic()
-                    passed, detail, page = run_case(engine, language, screen, server.url, context, family, row)
+                    passed, detail, page, crash = run_case(engine, language, screen, server.url, context, family, row)
                     outcome = Outcome(name, screen.name, language, family.name, row_name, passed, detail,
-                                      round(time.monotonic() - started, 1))
+                                      round(time.monotonic() - started, 1), crash)
+                    if crash:
+                        context.report.append(f"{name}/{screen.name}/{language} {family.name}, {row_name}: {crash}")
                     if page and context.shots and family.name in ("costing", "geometry", "whole lines"):
                         save_screenshot(page, context.shots, outcome)
                     outcomes.append(outcome)
@@ -158,6 +178,8 @@ def print_progress(outcome):
     print(f"{verdict} {where:26} {outcome.family}: {outcome.row} ({outcome.seconds} s)", flush=True)
     if not outcome.passed:
         print(f"     {outcome.detail}", flush=True)
+    if outcome.crash:
+        print(f"     ({outcome.crash})", flush=True)
 
 
 def print_table(outcomes):
