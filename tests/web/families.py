@@ -529,7 +529,7 @@ def check_axe(page, where):
     if where == "bullet":
         page.open_window(BULLET)
     if where == "box":
-        page.session.click(SHOT.id("Button1"))
+        page.click_button(SHOT.id("Button1"))
         page.wait_in_page("the empty-field message", "boxOpen", True)
     violations = axe_results(page)
     expect(not violations, "; ".join(violations))
@@ -562,7 +562,7 @@ def check_contrast(page, where):
     page.fresh()
     if where == "boxes":
         page.open_window(SHOT)
-        page.session.click(SHOT.id("Button1"))
+        page.click_button(SHOT.id("Button1"))
         page.wait_in_page("the empty-field message", "boxOpen", True)
         low += record_contrast(page)
         page.close_box()

@@ -118,6 +118,16 @@ class Page:
         self.wait_in_page(f"{calculator.form} opening", "dialogOpen", calculator.form, True)
         return self.state(calculator)
 
+    def click_button(self, element_id):
+        """A pointer's click on a button, with no field holding the focus, as a press takes it
+        from the field before it reaches the button. Were a field to keep it, WebKitGTK could
+        scroll the phone's column back to that field's caret between the driver's scrolling the
+        button into view and its click, which then lands on another field: seen once, with the
+        first field's caret at the column's top and the press on the last field."""
+        self.script("document.activeElement?.blur();"
+                    "await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));")
+        self.session.click(element_id)
+
     def type_into(self, calculator, edit, text):
         """Puts the focus in the edit with all it holds selected, as a tap or a click and a
         select-all would, and types the text over it on the keyboard."""
