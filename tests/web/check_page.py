@@ -128,7 +128,7 @@ def attempt_case(engine, language, screen, url, context, family, row):
     page = None
     try:
         session = engine.session(language, screen)
-        session.content_crashed()
+        session.content_crashed()  # a death before this case is not its doing
         page = Page(session, url, context)
         family.check(page, row)
         return True, "", page, False
